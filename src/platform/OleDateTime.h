@@ -3,6 +3,8 @@
 #include "platform/Variant.h"
 
 #include <ctime>
+#include <string>
+#include <string_view>
 
 // An OLE Automation date: days since 30 December 1899 midnight, the absolute
 // value of the fraction being the time of day; valid from 1 January 100 to
@@ -38,6 +40,12 @@ public:
         return a.m_dt == b.m_dt && a.m_status == b.m_status;
     }
 };
+
+// Storage form of a date in the database files: "YYYY-MM-DD HH:MM:SS", with
+// ".fff" when there are milliseconds. Reading also takes "YYYY-MM-DD" and a
+// "T" between date and time. False for text that is no such date.
+std::string DateToStorageText(DATE value);
+bool DateFromStorageText(std::string_view text, DATE& value);
 
 constexpr DATE kMinOleDate = -657434.0;  // 1 January 100
 constexpr DATE kMaxOleDate = 2958465.99999999;  // 31 December 9999, 23:59:59
