@@ -44,6 +44,7 @@ public:
 // Storage form of a date in the database files: "YYYY-MM-DD HH:MM:SS", with
 // ".fff" when there are milliseconds. Reading also takes "YYYY-MM-DD" and a
 // "T" between date and time. False for text that is no such date.
+// Writing gives empty text for a date outside the years 100 to 9999.
 std::string DateToStorageText(DATE value);
 bool DateFromStorageText(std::string_view text, DATE& value);
 
