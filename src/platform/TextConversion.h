@@ -22,4 +22,6 @@ bool FormatCurrencyText(const CString& amount, CString& currencyText);
 // use: VT_CY to VT_R8, and VT_BSTR to VT_DATE (ISO-8601 dates and date-times,
 // and the user's locale date formats). Returns S_OK or the failure code
 // (DISP_E_TYPEMISMATCH, DISP_E_OVERFLOW); on failure the value is unchanged.
+// A value of the target type is left as it is; any other pair of types gives
+// DISP_E_TYPEMISMATCH.
 HRESULT VariantChangeType(VARIANT& value, VARTYPE target);
