@@ -50,6 +50,30 @@ char32_t DecodeUtf8(std::string_view text, size_t& i)
     return cp;
 }
 
+// The runtime's wide printf reads %s and %c as narrow text; in this system's
+// formats they take wide text, so those conversions get the 'l' size.
+std::wstring WithWideTextConversions(const wchar_t* format)
+{
+    std::wstring out;
+    for (const wchar_t* p = format; *p != L'\0';) {
+        out += *p;
+        if (*p++ != L'%')
+            continue;
+        while (*p != L'\0' && std::wcschr(L"0123456789$-+ #'I.*", *p) != nullptr)
+            out += *p++;
+        bool sized = false;
+        while (*p != L'\0' && std::wcschr(L"hlLqjzZt", *p) != nullptr) {
+            out += *p++;
+            sized = true;
+        }
+        if (!sized && (*p == L's' || *p == L'c'))
+            out += L'l';
+        if (*p != L'\0')
+            out += *p++;
+    }
+    return out;
+}
+
 }
 
 CString CString::FromUtf8(std::string_view utf8)
@@ -74,11 +98,12 @@ std::string CString::ToUtf8() const
 
 CString CString::FormattedV(const wchar_t* format, va_list args)
 {
+    const std::wstring wideFormat = WithWideTextConversions(format);
     std::vector<wchar_t> buffer(256);
     for (;;) {
         va_list copy;
         va_copy(copy, args);
-        int written = std::vswprintf(buffer.data(), buffer.size(), format, copy);
+        int written = std::vswprintf(buffer.data(), buffer.size(), wideFormat.c_str(), copy);
         va_end(copy);
         if (written >= 0 && static_cast<size_t>(written) < buffer.size())
             return CString(buffer.data(), static_cast<size_t>(written));
