@@ -50,8 +50,9 @@ char32_t DecodeUtf8(std::string_view text, size_t& i)
     return cp;
 }
 
-// The runtime's wide printf reads %s and %c as narrow text; in this system's
-// formats they take wide text, so those conversions get the 'l' size.
+// The runtime's wide printf reads %s and %c as narrow text and %S and %C as
+// wide text; in this system's formats it is the other way round, so
+// conversions without a size are rewritten: %s to %ls, %S to %s.
 std::wstring WithWideTextConversions(const wchar_t* format)
 {
     std::wstring out;
@@ -66,10 +67,15 @@ std::wstring WithWideTextConversions(const wchar_t* format)
             out += *p++;
             sized = true;
         }
-        if (!sized && (*p == L's' || *p == L'c'))
-            out += L'l';
-        if (*p != L'\0')
-            out += *p++;
+        if (*p == L'\0')
+            break;
+        const wchar_t conversion = *p++;
+        if (sized)
+            out += conversion;
+        else if (conversion == L's' || conversion == L'c')
+            out += {L'l', conversion};
+        else
+            out += conversion == L'S' ? L's' : conversion == L'C' ? L'c' : conversion;
     }
     return out;
 }

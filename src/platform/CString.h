@@ -16,7 +16,8 @@ public:
     static CString FromUtf8(std::string_view utf8);
     std::string ToUtf8() const;
 
-    // printf-style formatting with the wide rules: %s takes a wide string.
+    // printf-style formatting with the wide rules: %s and %c take wide text,
+    // %S and %C narrow text.
     static CString Formatted(const wchar_t* format, ...);
     static CString FormattedV(const wchar_t* format, va_list args);
     void Format(const wchar_t* format, ...);

@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Text, WideFormat, ::testing::Values(
     FormatCase{[] { return CString::Formatted(L"%.2s", L"abc"); }, L"ab"},
     FormatCase{[] { return CString::Formatted(L"%ls and %s", L"one", L"two"); }, L"one and two"},
     FormatCase{[] { return CString::Formatted(L"%c%c", L'\u20ac', L'x'); }, L"\u20acx"},
+    FormatCase{[] { return CString::Formatted(L"%S-%C-%hs", "narrow", 'n', "short"); }, L"narrow-n-short"},
     FormatCase{[] { return CString::Formatted(L"100%% %s", L"done"); }, L"100% done"},
     FormatCase{[] { return CString::Formatted(L"%08.3f|%x|%lu", 3.14159, 255u, 7ul); }, L"0003.142|ff|7"},
     FormatCase{[] { return CString::Formatted(L"%*d|%-*s|", 4, 7, 3, L"a"); }, L"   7|a  |"}));
