@@ -46,6 +46,10 @@ public:
     DWORD GetLastError() const { return m_dwLastError; }
 
 private:
+    // The Connection object; E_POINTER when there is none.
+    ado::Connection& Connection();
+    void ReadColumnNames(const CString& table);
+
     std::vector<CString> m_aTableNames;
     CString m_strColumnsTable;
     std::vector<CString> m_aColumnNames;

@@ -1,0 +1,367 @@
+#include "ado/Recordset.h"
+
+#include "ado/AdoErrors.h"
+#include "ado/Connection.h"
+#include "ado/SelectQuery.h"
+#include "ado/TableInfo.h"
+#include "ado/ValueConversion.h"
+
+#include <cstdlib>
+
+namespace ado {
+
+namespace {
+
+bool IsBlank(const CString& text)
+{
+    return text.Str().find_first_not_of(L" \t\r\n") == std::wstring::npos;
+}
+
+SelectQuery ReadSource(const CString& source, Connection& connection, CommandTypeEnum commandType)
+{
+    if (commandType != adCmdText) {
+        if (const auto table = TableNameOf(source.Str()))
+            return WholeTable(*table, connection);
+    }
+    return ParseSelectQuery(source.Str(), connection);
+}
+
+// A bookmark is the row's rowid, carried exactly in a scale-0 decimal.
+VARIANT BookmarkOf(std::int64_t rowid)
+{
+    VARIANT bookmark;
+    bookmark.vt = VT_DECIMAL;
+    bookmark.decVal.sign = rowid < 0 ? DECIMAL_NEG : 0;
+    bookmark.decVal.Lo64 = rowid < 0 ? 0 - static_cast<std::uint64_t>(rowid) : static_cast<std::uint64_t>(rowid);
+    return bookmark;
+}
+
+std::int64_t RowidOfBookmark(const VARIANT& bookmark)
+{
+    const DECIMAL& value = bookmark.decVal;
+    if (bookmark.vt != VT_DECIMAL || value.scale != 0 || value.Hi32 != 0 || value.Lo64 > 0x7FFFFFFFFFFFFFFFull)
+        FailInvalidArgument(kRecordsetSource, L"The value is not a bookmark of this recordset.");
+    const auto magnitude = static_cast<std::int64_t>(value.Lo64);
+    return value.sign == DECIMAL_NEG ? -magnitude : magnitude;
+}
+
+}
+
+void Recordset::Open(const CString& source, std::shared_ptr<Connection> connection, CommandTypeEnum commandType)
+{
+    if (m_open)
+        FailObjectOpen(kRecordsetSource);
+    if (!connection || connection->State() == adStateClosed)
+        Fail(adErrInvalidConnection, kRecordsetSource,
+             L"The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
+    SelectQuery query = ReadSource(source, *connection, commandType);
+    m_connection = std::move(connection);
+    m_table = std::make_shared<const TableInfo>(std::move(query.table));
+    m_queryCondition = std::move(query.where);
+    m_orderBy = std::move(query.orderBy);
+    m_filterCondition = {};
+    m_editMode = adEditNone;
+    m_pending.clear();
+    RebuildView();
+    m_open = true;
+}
+
+long Recordset::State() const
+{
+    return m_open ? adStateOpen : adStateClosed;
+}
+
+void Recordset::Close()
+{
+    RequireOpen();
+    m_open = false;
+    m_view.reset();
+    m_table.reset();
+    m_connection.reset();
+    m_position = Position{};
+    m_editMode = adEditNone;
+    m_pending.clear();
+}
+
+bool Recordset::IsEOF() const
+{
+    RequireOpen();
+    return m_editMode != adEditAdd && m_position.eof;
+}
+
+bool Recordset::IsBOF() const
+{
+    RequireOpen();
+    return m_editMode != adEditAdd && m_position.bof;
+}
+
+long Recordset::RecordCount()
+{
+    RequireOpen();
+    return static_cast<long>(m_view->Count());
+}
+
+void Recordset::MoveFirst()
+{
+    SavePendingBeforeMove();
+    PlaceOnFirstOf(m_view->First());
+}
+
+void Recordset::MoveLast()
+{
+    SavePendingBeforeMove();
+    PlaceOnFirstOf(m_view->Last());
+}
+
+void Recordset::MoveNext()
+{
+    SavePendingBeforeMove();
+    if (m_position.eof)
+        FailNoCurrentRecord();
+    const std::optional<Row> next = m_position.bof ? m_view->First() : m_view->After(m_position.row.rowid);
+    if (next) {
+        PlaceOn(next);
+        return;
+    }
+    m_position = Position{};
+    m_position.bof = false;
+}
+
+void Recordset::AddNew()
+{
+    SavePendingBeforeMove();
+    m_beforeAddNew = m_position;
+    m_position = Position{};
+    m_position.bof = m_position.eof = false;
+    for (const ColumnInfo& column : m_table->columns)
+        m_position.row.values.push_back(column.newRowValue);
+    m_pending.clear();
+    m_editMode = adEditAdd;
+}
+
+void Recordset::Update()
+{
+    RequireOpen();
+    if (m_editMode == adEditNone)
+        return;
+    try {
+        if (m_editMode == adEditAdd)
+            InsertNewRow();
+        else
+            UpdateChangedColumns();
+    } catch (const CComError&) {
+        m_connection->ForgetRowCounts();
+        throw;
+    }
+    m_pending.clear();
+    m_editMode = adEditNone;
+}
+
+void Recordset::InsertNewRow()
+{
+    std::string sql = "INSERT INTO " + m_table->quotedName;
+    std::vector<StoredValue> values;
+    if (m_pending.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        std::string columns;
+        std::string marks;
+        for (const auto& [index, value] : m_pending) {
+            columns += (columns.empty() ? "" : ", ") + m_table->columns[index].quotedName;
+            marks += marks.empty() ? "?" : ", ?";
+            values.push_back(value);
+        }
+        sql += " (" + columns + ") VALUES (" + marks + ")";
+    }
+    {
+        auto statement = m_connection->Prepare(sql);
+        statement->Bind(values);
+        statement->Step();
+    }
+    const std::int64_t rowid = m_connection->LastInsertRowid();
+    m_connection->NoteRowInserted(m_table->quotedName);
+    m_view->RowAdded(rowid);
+    LoadSavedRow(rowid);
+}
+
+void Recordset::UpdateChangedColumns()
+{
+    std::string assignments;
+    std::vector<StoredValue> values;
+    std::int64_t newRowid = m_position.row.rowid;
+    for (const auto& [index, value] : m_pending) {
+        const ColumnInfo& column = m_table->columns[index];
+        assignments += (assignments.empty() ? "" : ", ") + column.quotedName + " = ?";
+        values.push_back(value);
+        if (const auto* number = std::get_if<std::int64_t>(&value); number && column.autoNumber)
+            newRowid = *number;
+    }
+    values.emplace_back(m_position.row.rowid);
+    {
+        auto statement = m_connection->Prepare("UPDATE " + m_table->quotedName + " SET " + assignments + " WHERE rowid = ?");
+        statement->Bind(values);
+        statement->Step();
+    }
+    if (m_connection->ChangedRowCount() == 0)
+        Fail(E_FAIL, kRecordsetSource, L"The row cannot be found for updating: another program has deleted it.");
+    if (newRowid != m_position.row.rowid)
+        m_view->RowRenumbered(m_position.row.rowid, newRowid);
+    LoadSavedRow(newRowid);
+}
+
+void Recordset::LoadSavedRow(std::int64_t rowid)
+{
+    const auto saved = FetchRow(*m_connection, RowSelectSql(*m_table) + " WHERE rowid = ?", {rowid});
+    if (!saved)
+        Fail(E_FAIL, kRecordsetSource, L"The saved row cannot be read back.");
+    PlaceOn(saved);
+}
+
+void Recordset::CancelUpdate()
+{
+    RequireOpen();
+    if (m_editMode == adEditAdd)
+        m_position = m_beforeAddNew;
+    m_pending.clear();
+    m_editMode = adEditNone;
+}
+
+void Recordset::Delete(AffectEnum affect)
+{
+    RequireOpen();
+    if (affect != adAffectCurrent)
+        Fail(adErrFeatureNotAvailable, kRecordsetSource, L"Only the current row can be deleted.");
+    if (m_editMode == adEditAdd) {
+        CancelUpdate();
+        return;
+    }
+    if (!HasCurrentRow())
+        FailNoCurrentRecord();
+    m_pending.clear();
+    m_editMode = adEditNone;
+    try {
+        auto statement = m_connection->Prepare("DELETE FROM " + m_table->quotedName + " WHERE rowid = ?");
+        statement->Bind(1, m_position.row.rowid);
+        statement->Step();
+    } catch (const CComError&) {
+        m_connection->ForgetRowCounts();
+        throw;
+    }
+    if (m_connection->ChangedRowCount() > 0)
+        m_connection->NoteRowDeleted(m_table->quotedName);
+    m_view->RowDeleted(m_position.row.rowid);
+    m_position.deleted = true;
+}
+
+VARIANT Recordset::GetBookmark() const
+{
+    RequireOpen();
+    if (!HasCurrentRow() || m_editMode == adEditAdd)
+        FailNoCurrentRecord();
+    return BookmarkOf(m_position.row.rowid);
+}
+
+void Recordset::PutBookmark(const VARIANT& bookmark)
+{
+    RequireOpen();
+    const std::int64_t rowid = RowidOfBookmark(bookmark);
+    SavePendingBeforeMove();
+    const auto row = m_view->Find(rowid);
+    if (!row)
+        FailInvalidArgument(kRecordsetSource, L"The bookmark names no row of the recordset.");
+    PlaceOn(row);
+}
+
+void Recordset::PutFilter(const CString& criteria)
+{
+    RequireOpen();
+    SqlCondition filter = IsBlank(criteria) ? SqlCondition{} : ParseCriteria(criteria.Str(), *m_table);
+    SavePendingBeforeMove();
+    m_filterCondition = std::move(filter);
+    RebuildView();
+}
+
+void Recordset::PutSort(const CString& sort)
+{
+    RequireOpen();
+    if (!IsBlank(sort))
+        Fail(adErrFeatureNotAvailable, kRecordsetSource,
+             L"Sorting an open recordset is not supported; open a query with ORDER BY instead.");
+}
+
+VARIANT Recordset::GetCollect(const CString& column)
+{
+    RequireOpen();
+    const std::size_t index = ColumnIndex(column);
+    if (!HasCurrentRow())
+        FailNoCurrentRecord();
+    const ColumnInfo& info = m_table->columns[index];
+    const auto pending = m_pending.find(index);
+    return VariantOfStored(pending != m_pending.end() ? pending->second : m_position.row.values[index], info.type,
+                           info.name);
+}
+
+void Recordset::PutCollect(const CString& column, const VARIANT& value)
+{
+    RequireOpen();
+    const std::size_t index = ColumnIndex(column);
+    if (!HasCurrentRow())
+        FailNoCurrentRecord();
+    const ColumnInfo& info = m_table->columns[index];
+    m_pending[index] = StoredOfVariant(value, info.type, info.name);
+    if (m_editMode == adEditNone)
+        m_editMode = adEditInProgress;
+}
+
+void Recordset::RequireOpen() const
+{
+    if (!m_open)
+        FailObjectClosed(kRecordsetSource);
+}
+
+bool Recordset::HasCurrentRow() const
+{
+    return m_editMode == adEditAdd || (!m_position.bof && !m_position.eof && !m_position.deleted);
+}
+
+std::size_t Recordset::ColumnIndex(const CString& column) const
+{
+    const auto index = m_table->FindColumn(column);
+    if (!index)
+        FailItemNotFound();
+    return *index;
+}
+
+void Recordset::SavePendingBeforeMove()
+{
+    RequireOpen();
+    if (m_editMode != adEditNone)
+        Update();
+}
+
+void Recordset::PlaceOn(const std::optional<Row>& row)
+{
+    m_position = Position{*row, false, false, false};
+}
+
+void Recordset::PlaceOnFirstOf(const std::optional<Row>& row)
+{
+    if (!row) {
+        m_position = Position{};
+        FailNoCurrentRecord();
+    }
+    PlaceOn(row);
+}
+
+void Recordset::RebuildView()
+{
+    SqlCondition condition = BothConditions(m_queryCondition, m_filterCondition);
+    m_view = m_orderBy.empty() ? MakeRowidOrderView(m_connection, m_table, std::move(condition))
+                               : MakeKeyListView(m_connection, m_table, std::move(condition), m_orderBy);
+    if (const auto first = m_view->First())
+        PlaceOn(first);
+    else
+        m_position = Position{};
+}
+
+}
