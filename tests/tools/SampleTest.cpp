@@ -268,6 +268,11 @@ TEST_F(SampleContent, ValuesAreThoseOfRealRecords)
                             " '[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:00'"),
                   0)
             << db << ": dates as the application stores them";
+        EXPECT_EQ(Count(db, "SELECT (SELECT COUNT(*) FROM Sessions WHERE Notes = '')"
+                            " + (SELECT COUNT(*) FROM Clients WHERE Notes = '' OR MedicalHistory = ''"
+                            " OR CourseSinceOnset = '')"),
+                  0)
+            << db << ": the application keeps NULL, never empty text";
     }
 }
 

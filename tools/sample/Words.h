@@ -100,14 +100,14 @@ inline std::string Digits(Random& random, int count)
     return text;
 }
 
-// A few sentences, at least `length` bytes, paragraphs split by CR LF pairs.
+// At least one sentence and at least `length` bytes, paragraphs split by CR
+// LF pairs. Never empty: the application keeps no empty text, only NULL.
 inline std::string Notes(Random& random, std::size_t length)
 {
-    std::string text;
+    std::string text(random.Pick<std::string_view>(kSentences));
     text.reserve(length + 100);
     while (text.size() < length) {
-        if (!text.empty())
-            text += random.Percent(20) ? "\r\n\r\n" : " ";
+        text += random.Percent(20) ? "\r\n\r\n" : " ";
         text += random.Pick<std::string_view>(kSentences);
     }
     return text;
