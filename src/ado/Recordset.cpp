@@ -49,7 +49,7 @@ std::int64_t RowidOfBookmark(const VARIANT& bookmark)
 
 void Recordset::Open(const CString& source, std::shared_ptr<Connection> connection, CommandTypeEnum commandType)
 {
-    if (m_open)
+    if (State() == adStateOpen)
         FailObjectOpen(kRecordsetSource);
     if (!connection || connection->State() == adStateClosed)
         Fail(adErrInvalidConnection, kRecordsetSource,
@@ -66,9 +66,10 @@ void Recordset::Open(const CString& source, std::shared_ptr<Connection> connecti
     m_open = true;
 }
 
+// Closing a connection closes the recordsets built on it, as in ADO.
 long Recordset::State() const
 {
-    return m_open ? adStateOpen : adStateClosed;
+    return m_open && m_connection->State() == adStateOpen ? adStateOpen : adStateClosed;
 }
 
 void Recordset::Close()
@@ -315,7 +316,7 @@ void Recordset::PutCollect(const CString& column, const VARIANT& value)
 
 void Recordset::RequireOpen() const
 {
-    if (!m_open)
+    if (State() == adStateClosed)
         FailObjectClosed(kRecordsetSource);
 }
 
