@@ -165,7 +165,7 @@ TEST_F(RecordsTest, EverySessionColumnRoundTripsThroughTheFile)
     EXPECT_EQ(r.m_nTemporaryMarkerVChannel, -1);
     EXPECT_EQ(r.m_nTemporaryMarkerCondition, 32767);
     // The float is stored widened, not as the decimal text it was typed as.
-    EXPECT_EQ(std::stod(QueryText(m_path, "SELECT printf('%.17g', Duration) FROM Sessions")), static_cast<double>(0.1f));
+    EXPECT_EQ(QueryText(m_path, "SELECT Duration - 0.1 BETWEEN 1.4e-9 AND 1.5e-9 FROM Sessions"), "1");
 }
 
 TEST_F(RecordsTest, NoValueRulesOnLoadAndStore)

@@ -22,8 +22,12 @@ std::vector<std::string> MergedEnvironment(const std::map<std::string, std::stri
         if (eq != std::string::npos)
             merged[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    for (const auto& [key, value] : extra)
-        merged[key] = value;
+    for (const auto& [key, value] : extra) {
+        if (value.empty())
+            merged.erase(key);
+        else
+            merged[key] = value;
+    }
     std::vector<std::string> result;
     for (const auto& [key, value] : merged)
         result.push_back(key + "=" + value);

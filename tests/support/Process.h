@@ -11,7 +11,7 @@ struct ProcessResult {
 
 struct ProcessOptions {
     std::vector<std::string> args;             // args[0] is the program
-    std::map<std::string, std::string> env;    // added to (or replacing in) the test's environment
+    std::map<std::string, std::string> env;    // added to (or replacing in) the test's environment; an empty value removes the variable
     std::string input;                         // written to standard input, then closed
     std::string workingFolder;                 // empty: the test's own
 };
