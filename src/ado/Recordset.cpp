@@ -354,11 +354,16 @@ void Recordset::PlaceOnFirstOf(const std::optional<Row>& row)
     PlaceOn(row);
 }
 
+// A whole table is walked lazily in rowid order. A query's rows are listed
+// when it opens (through an index when its condition has one), so that each
+// move is one lookup by rowid instead of a new search of the condition.
 void Recordset::RebuildView()
 {
-    SqlCondition condition = BothConditions(m_queryCondition, m_filterCondition);
-    m_view = m_orderBy.empty() ? MakeRowidOrderView(m_connection, m_table, std::move(condition))
-                               : MakeKeyListView(m_connection, m_table, std::move(condition), m_orderBy);
+    if (m_queryCondition.IsEmpty() && m_orderBy.empty())
+        m_view = MakeRowidOrderView(m_connection, m_table, m_filterCondition);
+    else
+        m_view = MakeKeyListView(m_connection, m_table, BothConditions(m_queryCondition, m_filterCondition),
+                                 m_orderBy.empty() ? "rowid" : m_orderBy);
     if (const auto first = m_view->First())
         PlaceOn(first);
     else

@@ -43,13 +43,13 @@ std::string RowSelectSql(const TableInfo& table);
 // The first row the statement gives, read as a Row.
 std::optional<Row> FetchRow(Connection& connection, const std::string& sql, const std::vector<StoredValue>& parameters);
 
-// The view of a table, or of a query, in rowid order: every move is one
-// indexed query, and the count of a whole table comes from the connection.
+// The view of a table in rowid order, optionally filtered: every move is one
+// query, and the count of a whole table comes from the connection.
 std::unique_ptr<RowView> MakeRowidOrderView(std::shared_ptr<Connection> connection,
                                             std::shared_ptr<const TableInfo> table, SqlCondition condition);
 
-// The view of a query with ORDER BY: the rowids of the matching rows are read
-// in order when the view is made, each row's values as the cursor reaches it.
+// The view of a query: the rowids of the matching rows are read in the order
+// given when the view is made, each row's values as the cursor reaches it.
 std::unique_ptr<RowView> MakeKeyListView(std::shared_ptr<Connection> connection,
                                          std::shared_ptr<const TableInfo> table, SqlCondition condition,
                                          const std::string& orderBy);
