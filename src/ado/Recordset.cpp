@@ -276,6 +276,9 @@ void Recordset::PutBookmark(const VARIANT& bookmark)
 void Recordset::PutFilter(const CString& criteria)
 {
     RequireOpen();
+    // Clearing a filter that is not there changes nothing, and so saves nothing.
+    if (IsBlank(criteria) && m_filterCondition.IsEmpty())
+        return;
     SqlCondition filter = IsBlank(criteria) ? SqlCondition{} : ParseCriteria(criteria.Str(), *m_table);
     SavePendingBeforeMove();
     m_filterCondition = std::move(filter);

@@ -59,9 +59,10 @@ public:
 
     VARIANT GetBookmark() const;
     void PutBookmark(const VARIANT& bookmark);
-    // Criteria of ConditionParser; the empty text clears the filter. The first
-    // row that passes becomes current. Criteria that cannot be read leave the
-    // filter as it was and fail with adErrInvalidArgument.
+    // Criteria of ConditionParser; the empty text clears the filter. Like a
+    // move, a new filter saves a pending change and makes the first row that
+    // passes current. Criteria that cannot be read leave the filter as it was
+    // and fail with adErrInvalidArgument.
     void PutFilter(const CString& criteria);
     // Only the empty text, which clears the sort, is supported.
     void PutSort(const CString& sort);

@@ -76,6 +76,16 @@ TEST_F(AdoTest, AddNewLoadsTheNewRowAndUpdateStoresIt)
     EXPECT_EQ(RowsToEnd(clients), 1);
 }
 
+TEST_F(AdoTest, ClosingDropsANewRowThatWasNeverSaved)
+{
+    CountingRecordset clients(&m_db, L"[Clients]");
+    ASSERT_TRUE(clients.Open());
+    ASSERT_TRUE(clients.AddNew());
+    clients.Close();
+    EXPECT_FALSE(clients.IsOpen());
+    EXPECT_EQ(Query("SELECT count(*) FROM Clients"), "0");
+}
+
 TEST_F(AdoTest, AFailedUpdateIsRaisedWithTheTableInTheDiagnostic)
 {
     CountingRecordset sessions(&m_db, L"[Sessions]");
