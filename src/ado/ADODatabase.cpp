@@ -10,7 +10,7 @@
 
 namespace {
 
-// The text of a schema field: names are text; anything else has no name.
+// A name read from a schema row; the rows carry names as text.
 CString TextOfField(const VARIANT& value)
 {
     if (value.vt != VT_BSTR)

@@ -87,13 +87,13 @@ void Recordset::Close()
 bool Recordset::IsEOF() const
 {
     RequireOpen();
-    return m_editMode != adEditAdd && m_position.eof;
+    return m_position.eof;
 }
 
 bool Recordset::IsBOF() const
 {
     RequireOpen();
-    return m_editMode != adEditAdd && m_position.bof;
+    return m_position.bof;
 }
 
 long Recordset::RecordCount()
