@@ -30,7 +30,8 @@ public:
     bool OpenRecordTable(CADORecordset& record);
     bool CopyClientRecord(CRecClients& target, CRecClients& source);
     CString LoadLanguageString(unsigned int id);
-    void CopySessionRows(CRecSessions& target, CRecSessions& source, long lTargetID);
+    // False when a session cannot be saved: the client then fails as a whole.
+    bool CopySessionRows(CRecSessions& target, CRecSessions& source, long lTargetID);
     bool CopyClientFolder(const CString& source, const CString& destination);
     bool ClearClientData(const CString& clientsFolder, const CString& idText, CRecSessions& sessions);
     void PreparePackageDatabase(CString path);

@@ -1,0 +1,123 @@
+// A client's folder of session files: copied from the package, two levels
+// deep, and cleared before a client is overwritten.
+#include "ado/ADOException.h"
+#include "app/RunLog.h"
+#include "app/TarnbyDlg.h"
+#include "platform/DirectoryListing.h"
+#include "platform/FileCopy.h"
+#include "platform/FileSystem.h"
+#include "platform/LastError.h"
+#include "platform/MessageBox.h"
+#include "records/RecSessions.h"
+
+#include <functional>
+
+namespace {
+
+bool IsDotEntry(const CString& name)
+{
+    return name == L"." || name == L"..";
+}
+
+// Calls `visit` for every entry of the folder but "." and ".."; false when
+// the folder cannot be listed. The visit may stop the walk by returning false.
+bool ForEachEntry(const CString& folder, const std::function<bool(const CDirectoryEntry&)>& visit)
+{
+    CDirectoryListing listing;
+    if (!listing.Open(folder))
+        return false;
+    CDirectoryEntry entry;
+    while (listing.Next(entry)) {
+        if (!IsDotEntry(entry.m_strName) && !visit(entry))
+            break;
+    }
+    return true;
+}
+
+bool CopyOneFile(const CString& source, const CString& destination)
+{
+    if (!CopyFile(source, destination, false)) {
+        WriteLog(L"Cannot copy file %s\n", source.GetString());
+        return false;
+    }
+    SetFileAttributes(destination, FILE_ATTRIBUTE_NORMAL);
+    return true;
+}
+
+bool CopySubfolder(const CString& source, const CString& destination)
+{
+    CreateDirectory(destination);
+    bool copied = true;
+    ForEachEntry(source, [&](const CDirectoryEntry& entry) {
+        // Entries at this depth are copied as files; a folder here fails.
+        copied = CopyOneFile(source + L"/" + entry.m_strName, destination + L"/" + entry.m_strName);
+        return copied;
+    });
+    return copied;
+}
+
+void DeleteFolderContent(const CString& folder)
+{
+    ForEachEntry(folder, [&](const CDirectoryEntry& entry) {
+        const CString path = folder + L"/" + entry.m_strName;
+        if (entry.IsDirectory()) {
+            ForEachEntry(path, [&](const CDirectoryEntry& inner) {
+                DeleteFile(path + L"/" + inner.m_strName);
+                return true;
+            });
+            RemoveDirectory(path);
+        } else {
+            DeleteFile(path);
+        }
+        return true;
+    });
+}
+
+void DeleteSessionRows(CRecSessions& sessions, const CString& idText)
+{
+    if (sessions.IsOpen())
+        sessions.Close();
+    sessions.Open(L"SELECT * FROM Sessions WHERE ClientID = " + idText, 0, false);
+    if (sessions.GetRecordCount() > 0) {
+        sessions.MoveFirst();
+        while (!sessions.IsEOF()) {
+            sessions.Delete();
+            sessions.MoveNext();
+        }
+    }
+    sessions.Close();
+}
+
+}
+
+bool CTarnbyDlg::CopyClientFolder(const CString& source, const CString& destination)
+{
+    CreateDirectory(destination);
+    bool copied = true;
+    ForEachEntry(source, [&](const CDirectoryEntry& entry) {
+        const CString from = source + L"/" + entry.m_strName;
+        const CString to = destination + L"/" + entry.m_strName;
+        copied = entry.IsDirectory() ? CopySubfolder(from, to) : CopyOneFile(from, to);
+        return copied;
+    });
+    return copied;
+}
+
+bool CTarnbyDlg::ClearClientData(const CString& clientsFolder, const CString& idText, CRecSessions& sessions)
+{
+    const CString folder = clientsFolder + L"/" + idText;
+    DeleteFolderContent(folder);
+    if (!RemoveDirectory(folder) && GetLastError() != ERROR_FILE_NOT_FOUND)
+        return true;
+    try {
+        DeleteSessionRows(sessions, idText);
+    } catch (CADOException* e) {
+        AfxMessageBox(e->GetDescription(), MB_OK | MB_ICONERROR);
+        e->Delete();
+        return false;
+    } catch (const CComError& error) {
+        AfxMessageBox(error.HasErrorInfo() ? error.Description() : error.ErrorMessage(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,201 @@
+// The client import pass: every client of the package's working copy is
+// merged into the application database with its folder and sessions.
+#include "ado/ADOException.h"
+#include "app/RunLog.h"
+#include "app/TarnbyDlg.h"
+#include "import/ClientImport.h"
+#include "import/DuplicateIdPrompt.h"
+#include "records/RecClients.h"
+#include "records/RecSessions.h"
+
+namespace {
+
+CString IdText(long id)
+{
+    return CString::Formatted(L"%d", static_cast<int>(id));
+}
+
+CString SessionQuery(const CString& idText)
+{
+    return L"SELECT * FROM Sessions WHERE ClientID = " + idText + L" ORDER BY SessionID ASC";
+}
+
+void LogStoppedAt(const CString& idText, const CString& reason)
+{
+    WriteLog(L"Import stopped at client %s: %s\n", idText.GetString(), reason.GetString());
+}
+
+long CountPackageClients(CRecClients& packageClients)
+{
+    if (packageClients.GetRecordCount() <= 0)
+        return 0;
+    packageClients.MoveLast();
+    const long count = packageClients.GetRecordCount();
+    packageClients.MoveFirst();
+    return count;
+}
+
+bool AddBlankClient(CRecClients& appClients)
+{
+    // A new row that is not saved must not let the client be written into
+    // whatever row is current instead.
+    if (!appClients.AddNew() || !appClients.Update()) {
+        WriteLog(L"Cannot add a client to the application database.\n");
+        return false;
+    }
+    appClients.MoveLast();
+    return true;
+}
+
+bool CopyClientSessions(CTarnbyDlg& dlg, CRecSessions& appSessions, CRecSessions& packageSessions,
+                        const CString& packageIdText, long lTargetID)
+{
+    if (!dlg.OpenRecordTable(appSessions))
+        return false;
+    try {
+        packageSessions.Open(SessionQuery(packageIdText), 0, false);
+    } catch (CADOException* e) {
+        e->Delete();
+        return false;
+    }
+    const bool copied = packageSessions.GetRecordCount() <= 0
+        || dlg.CopySessionRows(appSessions, packageSessions, lTargetID);
+    packageSessions.Close();
+    appSessions.Close();
+    return copied;
+}
+
+bool MergeClient(CTarnbyDlg& dlg, CRecClients& appClients, CRecSessions& appSessions, CRecClients& packageClients,
+                 CRecSessions& packageSessions)
+{
+    const long packageId = packageClients.m_lClientID;
+    const CString packageIdText = IdText(packageId);
+    const CString criteria = L"ClientID = " + packageIdText;
+    const CString clientsFolder = dlg.m_strDataFolder + L"/Clients";
+    const bool overwrite = appClients.LocateRecord(criteria) && AskToOverwriteClient(dlg, packageIdText);
+
+    CClientImport client(dlg.m_db, clientsFolder);
+    if (overwrite) {
+        if (!client.SetAsideFolder(packageIdText) || !dlg.ClearClientData(clientsFolder, packageIdText, appSessions))
+            return false;
+    } else if (!AddBlankClient(appClients)) {
+        return false;
+    }
+    const long targetId = overwrite ? packageId : appClients.m_lClientID;
+    const CString targetIdText = IdText(targetId);
+    client.NoteTargetFolder(targetIdText);
+    if (!dlg.CopyClientFolder(dlg.m_strSourceFolder + L"/" + packageIdText, clientsFolder + L"/" + targetIdText))
+        return false;
+    if (packageClients.LocateRecord(criteria) && !dlg.CopyClientRecord(appClients, packageClients)) {
+        WriteLog(L"Cannot save client %s\n", packageIdText.GetString());
+        return false;
+    }
+    if (!CopyClientSessions(dlg, appSessions, packageSessions, packageIdText, targetId))
+        return false;
+    client.Commit();
+    return true;
+}
+
+}
+
+bool CTarnbyDlg::OpenRecordTable(CADORecordset& record)
+{
+    if (record.IsOpen())
+        return true;
+    try {
+        record.Open(record.GetDefaultSource(), 0, false);
+        if (record.GetRecordCount() > 0)
+            record.MoveFirst();
+        return true;
+    } catch (CADOException* e) {
+        e->Delete();
+    } catch (const CComError&) {
+    }
+    return false;
+}
+
+bool CTarnbyDlg::CopyClientRecord(CRecClients& target, CRecClients& source)
+{
+    target.m_strFirstName = source.m_strFirstName;
+    target.m_strLastName = source.m_strLastName;
+    target.m_dtBirthDate = source.m_dtBirthDate;
+    target.m_strSex = source.m_strSex;
+    target.m_strAddress = source.m_strAddress;
+    target.m_strCity = source.m_strCity;
+    target.m_strState = source.m_strState;
+    target.m_strPostalCode = source.m_strPostalCode;
+    target.m_strCountry = source.m_strCountry;
+    target.m_strHomePhone = source.m_strHomePhone;
+    target.m_strWorkPhone = source.m_strWorkPhone;
+    target.m_strSSN = source.m_strSSN;
+    target.m_strDiagnosis = source.m_strDiagnosis;
+    target.m_strReferredBy = source.m_strReferredBy;
+    target.m_strInsuranceType = source.m_strInsuranceType;
+    target.m_strInsuranceCompany = source.m_strInsuranceCompany;
+    target.m_strInsuranceAddress = source.m_strInsuranceAddress;
+    target.m_strInsuranceCity = source.m_strInsuranceCity;
+    target.m_strInsuranceState = source.m_strInsuranceState;
+    target.m_strInsuranceZIP = source.m_strInsuranceZIP;
+    target.m_strInsuranceCountry = source.m_strInsuranceCountry;
+    target.m_strInsurancePhone = source.m_strInsurancePhone;
+    target.m_strInsuranceContact = source.m_strInsuranceContact;
+    target.m_strInsuranceGroupClaimNum = source.m_strInsuranceGroupClaimNum;
+    target.m_strInsuredSSN = source.m_strInsuredSSN;
+    target.m_strMedicalHistory = source.m_strMedicalHistory;
+    target.m_strSurgicalHistory = source.m_strSurgicalHistory;
+    target.m_strMedications = source.m_strMedications;
+    target.m_strAllergies = source.m_strAllergies;
+    target.m_dtDateofOnset = source.m_dtDateofOnset;
+    target.m_strCourseSinceOnset = source.m_strCourseSinceOnset;
+    target.m_strNotes = source.m_strNotes;
+    target.m_lLastSessionID = source.m_lLastSessionID;
+    target.m_dtLastSessionDate = source.m_dtLastSessionDate;
+    target.m_dtDateCreated = source.m_dtDateCreated;
+    target.m_dtDateModified = source.m_dtDateModified;
+    target.m_bArchived = source.m_bArchived;
+    target.m_strClinicID = source.m_strClinicID;
+    target.m_strArchivePath = source.m_strArchivePath;
+    return target.Update();
+}
+
+bool CTarnbyDlg::MergeClientPackage()
+{
+    CRecClients appClients(&m_db, true);
+    CRecSessions appSessions(&m_db);
+    if (!OpenRecordTable(appClients)) {
+        WriteLog(L"Cannot open Client recordset.\n");
+        return false;
+    }
+    CADODatabase package;
+    if (!OpenDatabase(package, m_strDataFolder + L"/Clients.imp")) {
+        WriteLog(L"Cannot open file Clients.imp\n");
+        return false;
+    }
+    CRecClients packageClients(&package, true);
+    CRecSessions packageSessions(&package);
+    if (!OpenRecordTable(packageClients))
+        return false;
+
+    CString idText;
+    try {
+        const long count = CountPackageClients(packageClients);
+        for (long i = 0; i < count; ++i) {
+            idText = IdText(packageClients.m_lClientID);
+            if (!MergeClient(*this, appClients, appSessions, packageClients, packageSessions))
+                return false;
+            packageClients.MoveNext();
+        }
+    } catch (CADOException* e) {
+        LogStoppedAt(idText, e->GetDescription());
+        e->Delete();
+        return false;
+    } catch (const CComError& error) {
+        LogStoppedAt(idText, error.HasErrorInfo() ? error.Description() : error.ErrorMessage());
+        return false;
+    }
+    appClients.Close();
+    packageClients.Close();
+    package.Close();
+    return true;
+}
+
