@@ -54,13 +54,12 @@ added=$(sqlite3 -column -header "$data/csdb.qmr" "SELECT ClientID AS id, FirstNa
   FROM Clients c WHERE ClientID > $last_before ORDER BY ClientID")
 echo "Clients added:"
 echo "${added:-(none)}" | sed 's/^/  /'
-if [ -e "$data/Clients.imp" ]; then
-  echo "Clients.imp is still in the data folder: the import did not finish."
-fi
 
 echo
-if [ "$status" -eq 0 ]; then
-  echo "tarnby exited with 0: the package was imported."
-else
+if [ "$status" -ne 0 ]; then
   echo "tarnby exited with $status: the run log above says what went wrong."
+elif [ -e "$data/Clients.imp" ]; then
+  echo "tarnby exited with 0 but left Clients.imp in the data folder: the import did not finish."
+else
+  echo "tarnby exited with 0: the package was imported."
 fi

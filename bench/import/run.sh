@@ -95,6 +95,7 @@ verify() {
     problems+=("$complete new clients with all $sessions sessions, not $added")
   [ "$files_found" = "$want_files" ] || problems+=("$files_found files, not $want_files")
   [ "$readonly" = 0 ] || problems+=("$readonly read-only files in the data folder")
+  [ ! -e "$data/Clients.imp" ] || problems+=("Clients.imp left in the data folder")
   if ((${#problems[@]})); then
     printf '  WRONG RESULT: %s\n' "${problems[@]}"
     return 1
@@ -139,7 +140,7 @@ scenario() {
   local imported=$dir/import
   if ((tarnby_built)); then
     fresh_copy "$dir/pristine" "$imported"
-    printf '$ TARNBY_COMMON_APPDATA=%s %s %q </dev/null\n' "$imported/appdata" "$tarnby" \
+    printf "\$ TARNBY_COMMON_APPDATA=%s %s '%s' </dev/null\n" "$imported/appdata" "$tarnby" \
       "$imported/package*$imported/app"
     measure "$dir/import.time" env TARNBY_COMMON_APPDATA="$imported/appdata" \
       "$tarnby" "$imported/package*$imported/app" </dev/null >"$dir/import.out" 2>"$dir/import.err"
@@ -212,7 +213,10 @@ target() { # WHAT VALUE LIMIT
 echo
 echo "Targets:"
 target "W1 import / baseline wall time" "$(ratio "${import_wall[W1]}" "${baseline_wall[W1]}")" 2.0
-target "W1 import peak memory (MiB)" "${import_peak[W1]:--}" 100
+# A failed run's memory proves nothing.
+w1_peak=-
+if number "${import_wall[W1]:-}"; then w1_peak=${import_peak[W1]}; fi
+target "W1 import peak memory (MiB)" "$w1_peak" 100
 if ((scaling)); then
   target "same package, app database x4: import time / W1's" \
     "$(ratio "${import_wall[app-x4]}" "${import_wall[W1]}")" 1.2
