@@ -103,6 +103,11 @@ struct PerUserCase {
     const char* expectedBase;  // below the test's root
 };
 
+void PrintTo(const PerUserCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PerUserDataFolder : public ::testing::TestWithParam<PerUserCase> {};
 
 TEST_P(PerUserDataFolder, FollowsTheLookupOrder)

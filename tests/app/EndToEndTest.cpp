@@ -112,6 +112,11 @@ struct DamagedCase {
     const char* expectedLog;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DamagedDatabase : public EndToEnd, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedDatabase, IsNeverReplacedAndThePackageIsNotTouched)

@@ -105,6 +105,11 @@ struct FailureCase {
     DWORD expectedError;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FileCopyFailure : public FileCopyTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FileCopyFailure, ReportsThePlatformCodeAndLeavesNothing)

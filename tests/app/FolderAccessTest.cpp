@@ -22,6 +22,11 @@ struct AccessCase {
     bool bGrantExpected;
 };
 
+void PrintTo(const AccessCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FolderAccess : public ::testing::TestWithParam<AccessCase> {
 protected:
     void SetUp() override

@@ -19,6 +19,18 @@ struct ReplyCase {
     int expected;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os)
+{
+    if (!c.reply) {
+        *os << "end of input, flags " << c.flags;
+        return;
+    }
+    *os << "line \"";
+    for (char ch : *c.reply)
+        *os << (ch == '\n' ? "\\n" : ch == '\r' ? "\\r" : std::string(1, ch));
+    *os << "\", flags " << c.flags;
+}
+
 class ReplyButton : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(ReplyButton, MapsTheLineToAButton)

@@ -46,6 +46,11 @@ struct InsertedPathCase {
     const char* expected;
 };
 
+void PrintTo(const InsertedPathCase& c, std::ostream* os)
+{
+    *os << CString(c.path).ToUtf8();
+}
+
 class RunLogInsertedPath : public RunLogTest, public ::testing::WithParamInterface<InsertedPathCase> {};
 
 TEST_P(RunLogInsertedPath, IsWrittenAsItStands)

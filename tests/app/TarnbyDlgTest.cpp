@@ -22,6 +22,11 @@ struct SplitCase {
     const wchar_t* app;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << '"' << CString(c.commandLine).ToUtf8() << '"';
+}
+
 class CommandLineSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(CommandLineSplit, SplitsAtTheFirstStarOnly)
