@@ -1,6 +1,7 @@
 // The client import pass: every client of the package's working copy is
 // merged into the application database with its folder and sessions.
 #include "ado/ADOException.h"
+#include "app/ImportProgress.h"
 #include "app/RunLog.h"
 #include "app/TarnbyDlg.h"
 #include "import/ClientImport.h"
@@ -48,7 +49,7 @@ bool AddBlankClient(CRecClients& appClients)
 }
 
 bool CopyClientSessions(CTarnbyDlg& dlg, CRecSessions& appSessions, CRecSessions& packageSessions,
-                        const CString& packageIdText, long lTargetID)
+                        const CString& packageIdText, long lTargetID, long& lSessionsCopied)
 {
     if (!dlg.OpenRecordTable(appSessions))
         return false;
@@ -58,21 +59,24 @@ bool CopyClientSessions(CTarnbyDlg& dlg, CRecSessions& appSessions, CRecSessions
         e->Delete();
         return false;
     }
-    const bool copied = packageSessions.GetRecordCount() <= 0
-        || dlg.CopySessionRows(appSessions, packageSessions, lTargetID);
+    lSessionsCopied = packageSessions.GetRecordCount();
+    const bool copied = lSessionsCopied <= 0 || dlg.CopySessionRows(appSessions, packageSessions, lTargetID);
     packageSessions.Close();
     appSessions.Close();
     return copied;
 }
 
 bool MergeClient(CTarnbyDlg& dlg, CRecClients& appClients, CRecSessions& appSessions, CRecClients& packageClients,
-                 CRecSessions& packageSessions)
+                 CRecSessions& packageSessions, CImportProgress& progress)
 {
     const long packageId = packageClients.m_lClientID;
     const CString packageIdText = IdText(packageId);
     const CString criteria = L"ClientID = " + packageIdText;
     const CString clientsFolder = dlg.m_strDataFolder + L"/Clients";
-    const bool overwrite = appClients.LocateRecord(criteria) && AskToOverwriteClient(dlg, packageIdText);
+    const bool clash = appClients.LocateRecord(criteria);
+    if (clash)
+        progress.Hide();
+    const bool overwrite = clash && AskToOverwriteClient(dlg, packageIdText);
 
     CClientImport client(dlg.m_db, clientsFolder);
     if (overwrite) {
@@ -90,9 +94,11 @@ bool MergeClient(CTarnbyDlg& dlg, CRecClients& appClients, CRecSessions& appSess
         WriteLog(L"Cannot save client %s\n", packageIdText.GetString());
         return false;
     }
-    if (!CopyClientSessions(dlg, appSessions, packageSessions, packageIdText, targetId))
+    long sessionsCopied = 0;
+    if (!CopyClientSessions(dlg, appSessions, packageSessions, packageIdText, targetId, sessionsCopied))
         return false;
     client.Commit();
+    progress.ClientDone(sessionsCopied);
     return true;
 }
 
@@ -179,9 +185,11 @@ bool CTarnbyDlg::MergeClientPackage()
     CString idText;
     try {
         const long count = CountPackageClients(packageClients);
+        CImportProgress progress;
+        progress.Start(count);
         for (long i = 0; i < count; ++i) {
             idText = IdText(packageClients.m_lClientID);
-            if (!MergeClient(*this, appClients, appSessions, packageClients, packageSessions))
+            if (!MergeClient(*this, appClients, appSessions, packageClients, packageSessions, progress))
                 return false;
             packageClients.MoveNext();
         }
