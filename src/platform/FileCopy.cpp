@@ -103,7 +103,7 @@ bool WriteAll(int fd, const char* data, size_t size, const std::string& name)
     return true;
 }
 
-bool CopyContent(int from, const std::string& sourceName, int to, const std::string& targetName)
+bool CopyByReading(int from, const std::string& sourceName, int to, const std::string& targetName)
 {
     std::vector<char> buffer(1 << 20);
     for (;;) {
@@ -117,6 +117,28 @@ bool CopyContent(int from, const std::string& sourceName, int to, const std::str
         }
         if (!WriteAll(to, buffer.data(), static_cast<size_t>(got), targetName))
             return false;
+    }
+}
+
+bool CanCopyByReadingInstead(int error)
+{
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+// Lets the kernel copy where it can. Both files' offsets move with every
+// copy, so reading and writing can take over at any point; it also finishes
+// the copy, because some file systems report a source's end too early here.
+bool CopyContent(int from, const std::string& sourceName, int to, const std::string& targetName)
+{
+    for (;;) {
+        const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, size_t{1} << 30, 0);
+        if (copied > 0)
+            continue;
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && !CanCopyByReadingInstead(errno))
+            return FailWithErrno(errno, targetName);
+        return CopyByReading(from, sourceName, to, targetName);
     }
 }
 
