@@ -14,10 +14,11 @@ void FailNoCurrentRecord()
          L"Requested operation requires a current record.");
 }
 
-void FailItemNotFound()
+void FailItemNotFound(const CString& name)
 {
+    // The name is added so that a missing column is named in the run log.
     Fail(adErrItemNotFound, kFieldsSource,
-         L"Item cannot be found in the collection corresponding to the requested name or ordinal.");
+         L"Item cannot be found in the collection corresponding to the requested name or ordinal: " + name + L".");
 }
 
 void FailObjectClosed(const wchar_t* source)

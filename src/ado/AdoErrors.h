@@ -17,7 +17,7 @@ inline constexpr const wchar_t* kFieldsSource = L"ADODB.Fields";
 
 [[noreturn]] void Fail(HRESULT code, const wchar_t* source, const CString& description);
 [[noreturn]] void FailNoCurrentRecord();
-[[noreturn]] void FailItemNotFound();
+[[noreturn]] void FailItemNotFound(const CString& name);
 [[noreturn]] void FailObjectClosed(const wchar_t* source);
 [[noreturn]] void FailObjectOpen(const wchar_t* source);
 [[noreturn]] void FailInvalidArgument(const wchar_t* source, const CString& detail);

@@ -332,7 +332,7 @@ std::size_t Recordset::ColumnIndex(const CString& column) const
 {
     const auto index = m_table->FindColumn(column);
     if (!index)
-        FailItemNotFound();
+        FailItemNotFound(column);
     return *index;
 }
 

@@ -20,7 +20,7 @@ VARIANT SchemaRowset::GetCollect(const CString& field) const
             FailNoCurrentRecord();
         return m_rows[m_current][i];
     }
-    FailItemNotFound();
+    FailItemNotFound(field);
 }
 
 void SchemaRowset::Close()

@@ -27,7 +27,8 @@ public:
 
     // The client import pass and its parts.
     bool MergeClientPackage();
-    bool OpenRecordTable(CADORecordset& record);
+    // With pFailure, a failure's description is kept there for the run log.
+    bool OpenRecordTable(CADORecordset& record, CString* pFailure = nullptr);
     bool CopyClientRecord(CRecClients& target, CRecClients& source);
     CString LoadLanguageString(unsigned int id);
     // False when a session cannot be saved: the client then fails as a whole.

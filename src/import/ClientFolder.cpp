@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/LastError.h"
 #include "platform/MessageBox.h"
+#include "platform/PathContainment.h"
 #include "records/RecSessions.h"
 
 #include <functional>
@@ -34,23 +35,31 @@ bool ForEachEntry(const CString& folder, const std::function<bool(const CDirecto
     return true;
 }
 
-bool CopyOneFile(const CString& source, const CString& destination)
+bool CannotCopy(const CString& source)
 {
-    if (!CopyFile(source, destination, false)) {
-        WriteLog(L"Cannot copy file %s\n", source.GetString());
-        return false;
-    }
+    WriteLog(L"Cannot copy file %s\n", source.GetString());
+    return false;
+}
+
+// A package is read from outside: a link in it that leads out of the package
+// is never followed, so no file of this machine ends up in a client's folder.
+bool CopyOneFile(const CString& packageFolder, const CString& source, const CString& destination)
+{
+    if (!IsInsideFolder(source, packageFolder) || !CopyFile(source, destination, false))
+        return CannotCopy(source);
     SetFileAttributes(destination, FILE_ATTRIBUTE_NORMAL);
     return true;
 }
 
-bool CopySubfolder(const CString& source, const CString& destination)
+bool CopySubfolder(const CString& packageFolder, const CString& source, const CString& destination)
 {
+    if (!IsInsideFolder(source, packageFolder))
+        return CannotCopy(source);
     CreateDirectory(destination);
     bool copied = true;
     ForEachEntry(source, [&](const CDirectoryEntry& entry) {
         // Entries at this depth are copied as files; a folder here fails.
-        copied = CopyOneFile(source + L"/" + entry.m_strName, destination + L"/" + entry.m_strName);
+        copied = CopyOneFile(packageFolder, source + L"/" + entry.m_strName, destination + L"/" + entry.m_strName);
         return copied;
     });
     return copied;
@@ -92,12 +101,19 @@ void DeleteSessionRows(CRecSessions& sessions, const CString& idText)
 
 bool CTarnbyDlg::CopyClientFolder(const CString& source, const CString& destination)
 {
+    // A client without a folder has no files; anything else in its place
+    // cannot be taken for its files.
+    const DWORD attributes = GetFileAttributes(source);
+    if (attributes != INVALID_FILE_ATTRIBUTES
+        && (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || !IsInsideFolder(source, m_strSourceFolder)))
+        return CannotCopy(source);
     CreateDirectory(destination);
     bool copied = true;
     ForEachEntry(source, [&](const CDirectoryEntry& entry) {
         const CString from = source + L"/" + entry.m_strName;
         const CString to = destination + L"/" + entry.m_strName;
-        copied = entry.IsDirectory() ? CopySubfolder(from, to) : CopyOneFile(from, to);
+        copied = entry.IsDirectory() ? CopySubfolder(m_strSourceFolder, from, to)
+                                     : CopyOneFile(m_strSourceFolder, from, to);
         return copied;
     });
     return copied;

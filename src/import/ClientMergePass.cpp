@@ -9,6 +9,8 @@
 #include "records/RecClients.h"
 #include "records/RecSessions.h"
 
+#include <set>
+
 namespace {
 
 CString IdText(long id)
@@ -21,9 +23,32 @@ CString SessionQuery(const CString& idText)
     return L"SELECT * FROM Sessions WHERE ClientID = " + idText + L" ORDER BY SessionID ASC";
 }
 
+CString DescribeComError(const CComError& error)
+{
+    return error.HasErrorInfo() ? error.Description() : error.ErrorMessage();
+}
+
 void LogStoppedAt(const CString& idText, const CString& reason)
 {
     WriteLog(L"Import stopped at client %s: %s\n", idText.GetString(), reason.GetString());
+}
+
+// A client is known by its ID alone: its folder, its sessions and its row
+// are all found by it. A client without one, or one whose ID another client
+// of the package has too, cannot be told apart and is not imported.
+bool HasOwnId(CRecClients& packageClients, std::set<long>& seenIds, const CString& idText)
+{
+    CString storedId;
+    packageClients.GetFieldValue(CString(L"ClientID"), storedId, CString());
+    if (storedId.IsEmpty()) {
+        WriteLog(L"A client of Clients.imp has no ClientID\n");
+        return false;
+    }
+    if (!seenIds.insert(packageClients.m_lClientID).second) {
+        WriteLog(L"Client ID %s appears more than once in Clients.imp\n", idText.GetString());
+        return false;
+    }
+    return true;
 }
 
 long CountPackageClients(CRecClients& packageClients)
@@ -51,11 +76,16 @@ bool AddBlankClient(CRecClients& appClients)
 bool CopyClientSessions(CTarnbyDlg& dlg, CRecSessions& appSessions, CRecSessions& packageSessions,
                         const CString& packageIdText, long lTargetID, long& lSessionsCopied)
 {
-    if (!dlg.OpenRecordTable(appSessions))
+    CString failure;
+    if (!dlg.OpenRecordTable(appSessions, &failure)) {
+        WriteLog(L"Cannot open Session recordset: %s\n", failure.GetString());
         return false;
+    }
     try {
         packageSessions.Open(SessionQuery(packageIdText), 0, false);
     } catch (CADOException* e) {
+        WriteLog(L"Cannot read the sessions of client %s in Clients.imp: %s\n", packageIdText.GetString(),
+                 e->GetDescription().GetString());
         e->Delete();
         return false;
     }
@@ -90,7 +120,11 @@ bool MergeClient(CTarnbyDlg& dlg, CRecClients& appClients, CRecSessions& appSess
     client.NoteTargetFolder(targetIdText);
     if (!dlg.CopyClientFolder(dlg.m_strSourceFolder + L"/" + packageIdText, clientsFolder + L"/" + targetIdText))
         return false;
-    if (packageClients.LocateRecord(criteria) && !dlg.CopyClientRecord(appClients, packageClients)) {
+    if (!packageClients.LocateRecord(criteria)) {
+        WriteLog(L"Cannot find client %s in Clients.imp\n", packageIdText.GetString());
+        return false;
+    }
+    if (!dlg.CopyClientRecord(appClients, packageClients)) {
         WriteLog(L"Cannot save client %s\n", packageIdText.GetString());
         return false;
     }
@@ -104,7 +138,7 @@ bool MergeClient(CTarnbyDlg& dlg, CRecClients& appClients, CRecSessions& appSess
 
 }
 
-bool CTarnbyDlg::OpenRecordTable(CADORecordset& record)
+bool CTarnbyDlg::OpenRecordTable(CADORecordset& record, CString* pFailure)
 {
     if (record.IsOpen())
         return true;
@@ -114,8 +148,12 @@ bool CTarnbyDlg::OpenRecordTable(CADORecordset& record)
             record.MoveFirst();
         return true;
     } catch (CADOException* e) {
+        if (pFailure)
+            *pFailure = e->GetDescription();
         e->Delete();
-    } catch (const CComError&) {
+    } catch (const CComError& error) {
+        if (pFailure)
+            *pFailure = DescribeComError(error);
     }
     return false;
 }
@@ -179,16 +217,22 @@ bool CTarnbyDlg::MergeClientPackage()
     }
     CRecClients packageClients(&package, true);
     CRecSessions packageSessions(&package);
-    if (!OpenRecordTable(packageClients))
+    CString failure;
+    if (!OpenRecordTable(packageClients, &failure)) {
+        WriteLog(L"Cannot open the Clients table of Clients.imp: %s\n", failure.GetString());
         return false;
+    }
 
     CString idText;
     try {
         const long count = CountPackageClients(packageClients);
         CImportProgress progress;
         progress.Start(count);
+        std::set<long> seenIds;
         for (long i = 0; i < count; ++i) {
             idText = IdText(packageClients.m_lClientID);
+            if (!HasOwnId(packageClients, seenIds, idText))
+                return false;
             if (!MergeClient(*this, appClients, appSessions, packageClients, packageSessions, progress))
                 return false;
             packageClients.MoveNext();
@@ -198,7 +242,7 @@ bool CTarnbyDlg::MergeClientPackage()
         e->Delete();
         return false;
     } catch (const CComError& error) {
-        LogStoppedAt(idText, error.HasErrorInfo() ? error.Description() : error.ErrorMessage());
+        LogStoppedAt(idText, DescribeComError(error));
         return false;
     }
     appClients.Close();

@@ -180,7 +180,7 @@ TEST_F(CursorTest, AValueTheColumnRefusesFailsAndLeavesTheRowUnchanged)
     } catch (const CComError& error) {
         EXPECT_EQ(error.Error(), adErrItemNotFound);
         EXPECT_EQ(error.Description(),
-                  CString(L"Item cannot be found in the collection corresponding to the requested name or ordinal."));
+                  CString(L"Item cannot be found in the collection corresponding to the requested name or ordinal: Nope."));
     }
 }
 
