@@ -6,6 +6,7 @@
 #include "app/TarnbyDlg.h"
 #include "import/ClientImport.h"
 #include "import/DuplicateIdPrompt.h"
+#include "import/ImportRecovery.h"
 #include "records/RecClients.h"
 #include "records/RecSessions.h"
 
@@ -210,6 +211,8 @@ bool CTarnbyDlg::MergeClientPackage()
         WriteLog(L"Cannot open Client recordset.\n");
         return false;
     }
+    if (!RecoverInterruptedImport(m_db, m_strDataFolder + L"/Clients"))
+        return false;
     CADODatabase package;
     if (!OpenDatabase(package, m_strDataFolder + L"/Clients.imp")) {
         WriteLog(L"Cannot open file Clients.imp\n");
