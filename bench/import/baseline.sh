@@ -6,10 +6,10 @@
 # IDs; then one `cp -r` copies the client folders and one rename each gives
 # them their new names. Copied files are made writable, as the import does.
 #
-# usage: baseline.sh FOLDER   (FOLDER as tarnby_sample writes it)
+# usage: baseline.sh PACKAGE_FOLDER DATA_FOLDER
 set -euo pipefail
-folder=$1
-data=$folder/appdata/Quillmere/Lumivex
+package=$1
+data=$2
 staging=$data/Clients/.incoming
 
 client_columns="FirstName, LastName, BirthDate, Sex, Address, City, State, PostalCode, Country, HomePhone,
@@ -23,7 +23,7 @@ session_columns="SessionID, DateTime, FileName, Duration, CPTCode, FullSaving, O
   FavouriteBased, FavouriteFileName, PrescriptionID, IsReported"
 
 ids=$(sqlite3 -batch "$data/csdb.qmr" <<SQL
-ATTACH '$folder/package/Clients.dat' AS package;
+ATTACH '$package/Clients.dat' AS package;
 BEGIN;
 CREATE TEMP TABLE idmap (old INTEGER PRIMARY KEY, new INTEGER NOT NULL);
 INSERT INTO idmap
@@ -45,7 +45,7 @@ SQL
 mkdir "$staging"
 olds=()
 while read -r old _; do
-  [ -d "$folder/package/$old" ] && olds+=("$folder/package/$old")
+  if [ -d "$package/$old" ]; then olds+=("$package/$old"); fi
 done <<<"$ids"
 if ((${#olds[@]})); then
   cp -r "${olds[@]}" "$staging/"

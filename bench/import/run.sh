@@ -7,7 +7,7 @@
 # fresh copy of the same data. Then the scaling runs: the same package into an
 # application database four times larger, and a package twice as large.
 # Prints wall times, peak memory and the ratios, and checks every result, so
-# that a broken import cannot look fast.
+# that a broken import cannot look fast. Each is run BENCH_REPEAT times (3).
 #
 # Sizes can be made smaller for a quick run, for example
 #   BENCH_APP_CLIENTS=2000 BENCH_PACKAGE_CLIENTS=200 bench/import/run.sh
@@ -26,6 +26,7 @@ app_files=${BENCH_APP_FILES:-1}
 clash=${BENCH_CLASH:-10}
 seed=${BENCH_SEED:-1}
 scaling=${BENCH_SCALING:-1}  # 0: W1 only
+repeat=${BENCH_REPEAT:-3}     # runs of each, the median counts
 keep=${BENCH_KEEP:-0}        # 1: keep the data of every run in $work
 
 say() { printf '\n== %s\n' "$*"; }
@@ -55,11 +56,13 @@ generate() {
     --clash "$clash" --seed "$seed"
 }
 
-# fresh_copy PRISTINE COPY: the copy's pages reach the disk before the clock
-# starts, so that no run pays for writing back the copy.
+# fresh_copy PRISTINE COPY: a fresh application data folder, whose pages
+# reach the disk before the clock starts, so that no run pays for writing
+# back the copy. The package and the template are read where they are.
 fresh_copy() {
   remove "$2"
-  cp -a "$1" "$2"
+  mkdir -p "$2"
+  cp -a "$1/appdata" "$2/appdata"
   sync
 }
 
@@ -74,12 +77,14 @@ measure() {
   peak=$(awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$timefile")
 }
 
-query() { sqlite3 -batch "$1/appdata/Quillmere/Lumivex/csdb.qmr" "$2"; }
+data_folder() { printf '%s/appdata/Quillmere/Lumivex' "$1"; }
+query() { sqlite3 -batch "$(data_folder "$1")/csdb.qmr" "$2"; }
 
 # verify FOLDER APP_MAX_ID PACKAGE_CLIENTS: prints what is wrong, returns 1 then.
 # Every package client is new (No to every clash), with all its sessions and files.
 verify() {
-  local folder=$1 app_max=$2 added=$3 data=$1/appdata/Quillmere/Lumivex problems=()
+  local folder=$1 app_max=$2 added=$3 data problems=()
+  data=$(data_folder "$1")
   local want_clients=$((expected_app_clients + added)) want_sessions=$(((expected_app_clients + added) * sessions))
   local want_files=$((expected_app_clients * app_files + added * files))
   local clients sessions_found complete files_found readonly
@@ -97,17 +102,16 @@ verify() {
   [ "$readonly" = 0 ] || problems+=("$readonly read-only files in the data folder")
   [ ! -e "$data/Clients.imp" ] || problems+=("Clients.imp left in the data folder")
   if ((${#problems[@]})); then
-    printf '  WRONG RESULT: %s\n' "${problems[@]}"
+    printf '    WRONG RESULT: %s\n' "${problems[@]}"
     return 1
   fi
-  echo "  result checked: $clients clients, $sessions_found sessions, $files_found files"
 }
 
 # same_as_baseline IMPORTED BASELINE: rows and files of both results compared.
 same_as_baseline() {
   local differing
-  differing=$(sqlite3 -batch "$1/appdata/Quillmere/Lumivex/csdb.qmr" \
-    "ATTACH '$2/appdata/Quillmere/Lumivex/csdb.qmr' AS b;
+  differing=$(sqlite3 -batch "$(data_folder "$1")/csdb.qmr" \
+    "ATTACH '$(data_folder "$2")/csdb.qmr' AS b;
      SELECT (SELECT COUNT(*) FROM (SELECT * FROM main.Clients EXCEPT SELECT * FROM b.Clients))
           + (SELECT COUNT(*) FROM (SELECT * FROM b.Clients EXCEPT SELECT * FROM main.Clients))
           + (SELECT COUNT(*) FROM (SELECT * FROM main.Sessions EXCEPT SELECT * FROM b.Sessions))
@@ -116,64 +120,93 @@ same_as_baseline() {
     echo "  DIFFERS from the baseline: $differing rows"
     return 1
   fi
-  if ! diff -rq "$1/appdata/Quillmere/Lumivex/Clients" "$2/appdata/Quillmere/Lumivex/Clients" >/dev/null; then
+  if ! diff -rq "$(data_folder "$1")/Clients" "$(data_folder "$2")/Clients" >/dev/null; then
     echo "  DIFFERS from the baseline: client folders (diff -rq to see which)"
     return 1
   fi
   echo "  same rows and files as the baseline"
 }
 
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+largest() { printf '%s\n' "$@" | sort -n | tail -1; }
+
 failures=0
 declare -A import_wall import_peak baseline_wall baseline_peak
 
-# scenario NAME APP_CLIENTS PACKAGE_CLIENTS
+# run_import PRISTINE RUN APP_MAX PACKAGE_CLIENTS: one measured import; false when it failed.
+run_import() {
+  local pristine=$1 run=$2
+  fresh_copy "$pristine" "$run"
+  measure "$run.time" env TARNBY_COMMON_APPDATA="$run/appdata" \
+    "$tarnby" "$pristine/package*$pristine/app" </dev/null >"$run.out" 2>"$run.err"
+  echo "  import:   ${wall} s, peak ${peak} MiB, exit status $status"
+  local log
+  log=$(data_folder "$run")/import.log
+  if [ -s "$log" ]; then
+    echo "    run log:"
+    sed 's/^/      /' "$log" | head -20
+  fi
+  [ "$status" = 0 ] && verify "$run" "$3" "$4"
+}
+
+# run_baseline PRISTINE RUN APP_MAX PACKAGE_CLIENTS
+run_baseline() {
+  local pristine=$1 run=$2
+  fresh_copy "$pristine" "$run"
+  measure "$run.time" bash "$here/baseline.sh" "$pristine/package" "$(data_folder "$run")"
+  echo "  baseline: ${wall} s, peak ${peak} MiB, exit status $status"
+  [ "$status" = 0 ] && verify "$run" "$3" "$4"
+}
+
+# scenario NAME APP_CLIENTS PACKAGE_CLIENTS: the import and the baseline in
+# turns, so that a busy moment of the machine falls on both alike; the median
+# wall time and the largest peak of each count.
 scenario() {
-  local name=$1 dir=$work/$1
+  local name=$1 dir=$work/$1 pristine=$work/$1/pristine
   expected_app_clients=$2
   say "$name: application database $2 clients x $sessions sessions, package $3 clients x $sessions sessions"
   remove "$dir"
   mkdir -p "$dir"
-  generate "$dir/pristine" "$2" "$3"
+  generate "$pristine" "$2" "$3"
   local app_max
-  app_max=$(query "$dir/pristine" 'SELECT MAX(ClientID) FROM Clients')
+  app_max=$(query "$pristine" 'SELECT MAX(ClientID) FROM Clients')
+  printf "\$ TARNBY_COMMON_APPDATA=RUN/appdata %s '%s' </dev/null   # RUN: a fresh copy of the data folder\n" \
+    "$tarnby" "$pristine/package*$pristine/app"
+  printf '$ %s %s RUN/appdata/Quillmere/Lumivex\n' "$here/baseline.sh" "$pristine/package"
 
-  local imported=$dir/import
-  if ((tarnby_built)); then
-    fresh_copy "$dir/pristine" "$imported"
-    printf "\$ TARNBY_COMMON_APPDATA=%s %s '%s' </dev/null\n" "$imported/appdata" "$tarnby" \
-      "$imported/package*$imported/app"
-    measure "$dir/import.time" env TARNBY_COMMON_APPDATA="$imported/appdata" \
-      "$tarnby" "$imported/package*$imported/app" </dev/null >"$dir/import.out" 2>"$dir/import.err"
-    import_wall[$name]=$wall
-    import_peak[$name]=$peak
-    echo "  import: ${wall} s, peak ${peak} MiB, exit status $status"
-    local log=$imported/appdata/Quillmere/Lumivex/import.log
-    if [ -s "$log" ]; then
-      echo "  run log:"
-      sed 's/^/    /' "$log" | head -20
+  local walls=() peaks=() base_walls=() base_peaks=() import_ok=$tarnby_built baseline_ok=1
+  for ((r = 1; r <= repeat; r++)); do
+    if ((import_ok)); then
+      if run_import "$pristine" "$dir/import" "$app_max" "$3"; then
+        walls+=("$wall") peaks+=("$peak")
+      else
+        import_ok=0
+      fi
     fi
-    if [ "$status" != 0 ] || ! verify "$imported" "$app_max" "$3"; then
-      import_wall[$name]=failed
-      failures=$((failures + 1))
+    if ((baseline_ok)); then
+      if run_baseline "$pristine" "$dir/baseline" "$app_max" "$3"; then
+        base_walls+=("$wall") base_peaks+=("$peak")
+      else
+        baseline_ok=0
+      fi
     fi
-  else
+  done
+
+  if ((!tarnby_built)); then
     import_wall[$name]="not built"
+  elif ((import_ok)); then
+    import_wall[$name]=$(median "${walls[@]}") import_peak[$name]=$(largest "${peaks[@]}")
+  else
+    import_wall[$name]=failed
+    failures=$((failures + 1))
   fi
-
-  local baseline=$dir/baseline
-  fresh_copy "$dir/pristine" "$baseline"
-  printf '$ %s %s\n' "$here/baseline.sh" "$baseline"
-  measure "$dir/baseline.time" bash "$here/baseline.sh" "$baseline"
-  baseline_wall[$name]=$wall
-  baseline_peak[$name]=$peak
-  echo "  baseline: ${wall} s, peak ${peak} MiB, exit status $status"
-  if [ "$status" != 0 ] || ! verify "$baseline" "$app_max" "$3"; then
+  if ((baseline_ok)); then
+    baseline_wall[$name]=$(median "${base_walls[@]}") baseline_peak[$name]=$(largest "${base_peaks[@]}")
+  else
     baseline_wall[$name]=failed
     failures=$((failures + 1))
   fi
-
-  if [ "${import_wall[$name]}" != failed ] && [ "${import_wall[$name]}" != "not built" ] &&
-     [ "${baseline_wall[$name]}" != failed ] && ! same_as_baseline "$imported" "$baseline"; then
+  if ((import_ok && baseline_ok)) && ! same_as_baseline "$dir/import" "$dir/baseline"; then
     failures=$((failures + 1))
   fi
   if ((!keep)); then remove "$dir"; fi
