@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -209,6 +210,12 @@ struct AnswerCase {
     Answer answer;
     int expected;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    static const char* const kAnswerNames[] = {"Yes", "No", "OK", "close"};
+    *os << kAnswerNames[static_cast<int>(c.answer)] << " on flags 0x" << std::hex << c.flags;
+}
 
 class GtkPresenterAnswer : public GtkPresenterTest, public ::testing::WithParamInterface<AnswerCase> {};
 
