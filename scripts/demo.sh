@@ -32,6 +32,7 @@ before=$(summary before)
 
 echo
 echo "== TARNBY_COMMON_APPDATA=sample/appdata tarnby 'sample/package*sample/app' </dev/null"
+echo "(no input: each duplicate-ID prompt below is answered No, and the client gets a new ID)"
 status=0
 TARNBY_COMMON_APPDATA="$sample/appdata" "$build/src/app/tarnby" "$sample/package*$sample/app" </dev/null || status=$?
 
