@@ -1,5 +1,6 @@
 #include "app/RunOutcome.h"
 #include "app/TarnbyApp.h"
+#include "platform/GraphicalPresenter.h"
 
 #include <clocale>
 
@@ -23,6 +24,7 @@ CString JoinArguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
+    RegisterGraphicalPresenter();
     AfxWinMain(theApp, JoinArguments(argc, argv));
     return RunHadFailures() ? 1 : 0;
 }
