@@ -9,6 +9,7 @@ packages=(
   libacl1-dev acl
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev xvfb xdotool
+  clang libclang-rt-14-dev
   time
 )
 
