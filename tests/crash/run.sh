@@ -20,5 +20,5 @@ work=${TARNBY_CRASH_WORK_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/tarnby-crash-XXXXXX")
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target tarnby tarnby_sample >/dev/null
 echo "crash test in $work"
-python3 "$root/tests/crash/kill_loop.py" --tarnby "$build/src/app/tarnby" --sample "$build/tools/tarnby_sample" \
+python3 -B "$root/tests/crash/kill_loop.py" --tarnby "$build/src/app/tarnby" --sample "$build/tools/tarnby_sample" \
   --work "$work" --kills "${1:-100}" ${2:+--seed "$2"}
