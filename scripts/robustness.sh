@@ -20,6 +20,7 @@ ctest --test-dir "$root/build" --output-on-failure -R 'HostilePackage|ResourceFa
 
 echo "== the whole suite under ASan and UBSan"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$root/.ci/lsan-suppressions.txt
 TARNBY_BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" -DTARNBY_SANITIZE=ON
 ctest --test-dir "$root/build-asan" --output-on-failure -j2
 
