@@ -4,6 +4,7 @@
 #include "ado/TableInfo.h"
 #include "platform/OleDateTime.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace ado {
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int kMaxNesting = 32;
 constexpr int kMaxComparisons = 256;
+// SQLite's parser keeps about three stack entries (of a hundred) per open
+// group; the recordset's own statements wrap the condition in two more.
+constexpr int kMaxGroupNesting = 16;
 
 [[noreturn]] void FailCriteria(const CString& detail)
 {
@@ -82,7 +86,8 @@ SqlCondition BothConditions(const SqlCondition& first, const SqlCondition& secon
         return second;
     if (second.IsEmpty())
         return first;
-    SqlCondition both{"(" + first.sql + ") AND (" + second.sql + ")", first.parameters};
+    SqlCondition both{"(" + first.sql + ") AND (" + second.sql + ")", first.parameters,
+                      std::max(first.groupNesting, second.groupNesting) + 1};
     both.parameters.insert(both.parameters.end(), second.parameters.begin(), second.parameters.end());
     return both;
 }
@@ -102,15 +107,24 @@ SqlCondition ConditionParser::ParseAllOf(int depth)
     return ParseJoined(L"AND", &ConditionParser::ParseTerm, depth);
 }
 
+// The parts form one flat group, (a OR b OR c), never a group inside the next,
+// so that a long chain costs SQLite's parser no depth.
 SqlCondition ConditionParser::ParseJoined(std::wstring_view keyword, Part part, int depth)
 {
-    const std::string sqlKeyword(keyword.begin(), keyword.end());
     SqlCondition condition = (this->*part)(depth);
+    if (!m_lexer.PeekKeyword(keyword))
+        return condition;
+    const std::string separator = " " + std::string(keyword.begin(), keyword.end()) + " ";
+    condition.sql.insert(0, "(");
     while (m_lexer.TakeKeyword(keyword)) {
         const SqlCondition next = (this->*part)(depth);
-        condition.sql = "(" + condition.sql + " " + sqlKeyword + " " + next.sql + ")";
+        condition.sql += separator + next.sql;
         condition.parameters.insert(condition.parameters.end(), next.parameters.begin(), next.parameters.end());
+        condition.groupNesting = std::max(condition.groupNesting, next.groupNesting);
     }
+    condition.sql += ")";
+    if (++condition.groupNesting > kMaxGroupNesting)
+        FailCriteria(L"groups are nested too deeply.");
     return condition;
 }
 

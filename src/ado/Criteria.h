@@ -14,6 +14,7 @@ struct TableInfo;
 struct SqlCondition {
     std::string sql;  // empty: every row
     std::vector<StoredValue> parameters;
+    int groupNesting = 0;  // depth of the parenthesised groups in sql
 
     bool IsEmpty() const { return sql.empty(); }
 };
@@ -26,7 +27,8 @@ SqlCondition BothConditions(const SqlCondition& first, const SqlCondition& secon
 // parentheses, into a condition on the table's columns. Stops before the
 // first token that cannot continue the criteria. Criteria it cannot read, or
 // that name a column the table lacks, fail with adErrInvalidArgument. Nesting
-// and the number of comparisons are bounded, so any input costs linear work.
+// and the number of comparisons are bounded, so any input costs linear work
+// and any condition it gives fits SQLite's parser.
 class ConditionParser {
 public:
     ConditionParser(CriteriaLexer& lexer, const TableInfo& table) : m_lexer(lexer), m_table(table) {}

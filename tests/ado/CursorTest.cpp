@@ -3,6 +3,7 @@
 #include "ado/Recordset.h"
 #include "platform/OleDateTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -429,6 +430,49 @@ TEST_F(CursorTest, RejectedCriteriaLeaveTheFilterAsItWas)
                                     L"[ClientID = 1", L"ClientID = 'open", L"ClientID = 1 ClientID = 2"}) {
         EXPECT_EQ(CatchComError([&] { clients.PutFilter(criteria); }), adErrInvalidArgument) << CString(criteria).ToUtf8();
         EXPECT_EQ(clients.RecordCount(), 3) << CString(criteria).ToUtf8();
+    }
+}
+
+// Whatever the criteria accept must run as the recordset's SQL, on a table
+// and on a query that has its own condition and order: long chains of
+// comparisons (a list of IDs) and groups nested in groups.
+TEST_F(CursorTest, EveryAcceptedFilterRunsOnATableAndOnAQuery)
+{
+    AddSessions(1, 3);
+    AddSessions(2, 3);
+    Recordset table;
+    Open(table, L"Sessions");
+    Recordset query;
+    query.Open(L"SELECT * FROM Sessions WHERE ClientID = 2 ORDER BY SessionID", m_db.GetConnection(), ado::adCmdText);
+
+    for (auto [recordset, clients] : {std::pair{&table, 2}, std::pair{&query, 1}}) {
+        std::wstring chain = L"SessionID = 0";
+        for (int comparisons = 2; comparisons <= 300; ++comparisons) {
+            chain += L" OR SessionID = " + std::to_wstring(comparisons - 1);
+            const HRESULT hr = CatchComError([&] { recordset->PutFilter(chain); });
+            if (comparisons <= 200) {
+                ASSERT_EQ(hr, S_OK) << comparisons << " comparisons";
+            }
+            ASSERT_TRUE(hr == S_OK || hr == adErrInvalidArgument) << comparisons << " comparisons";
+            if (hr == S_OK) {
+                ASSERT_EQ(recordset->RecordCount(), clients * std::min(comparisons - 1, 3)) << comparisons;
+            }
+        }
+
+        // Each level holds the next inside its AND, so only the innermost
+        // comparison lets session 2 pass.
+        std::wstring nested = L"SessionID = 2";
+        for (int depth = 1; depth <= 40; ++depth) {
+            nested = L"SessionID = 1 OR (SessionID = 2 AND (" + nested + L"))";
+            const HRESULT hr = CatchComError([&] { recordset->PutFilter(nested); });
+            if (depth <= 6) {
+                ASSERT_EQ(hr, S_OK) << "depth " << depth;
+            }
+            ASSERT_TRUE(hr == S_OK || hr == adErrInvalidArgument) << "depth " << depth;
+            if (hr == S_OK) {
+                ASSERT_EQ(recordset->RecordCount(), clients * 2) << "depth " << depth;
+            }
+        }
     }
 }
 
