@@ -1,6 +1,7 @@
 // Filter criteria as a recordset receives them: any text must either fail with
-// adErrInvalidArgument or become one SQL condition that SQLite prepares, whose
-// parameters match its placeholders, and that runs over the table.
+// adErrInvalidArgument or become one SQL condition that SQLite prepares inside
+// the recordset's statements, whose parameters match its placeholders, and
+// that runs over the table.
 #include "FuzzCheck.h"
 
 #include "ado/Connection.h"
@@ -100,9 +101,14 @@ int BindValue(sqlite3_stmt* statement, int index, const ado::StoredValue& value)
         value);
 }
 
-void CheckRunsOverTable(sqlite3* db, const std::string& table, const ado::SqlCondition& condition)
+// The filter as the recordset's deepest statement holds it: joined to the
+// condition of a query, beside the row a move starts from.
+void CheckRunsOverTable(sqlite3* db, const std::string& table, const ado::SqlCondition& filter)
 {
-    const std::string sql = "SELECT count(*) FROM " + table + " WHERE " + condition.sql;
+    const ado::SqlCondition query{"\"ClientID\" > ?", {std::int64_t{0}}};
+    ado::SqlCondition condition = ado::BothConditions(query, filter);
+    condition.parameters.insert(condition.parameters.begin(), std::int64_t{0});
+    const std::string sql = "SELECT count(*) FROM " + table + " WHERE rowid > ? AND (" + condition.sql + ")";
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     const int prepared = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, &tail);
