@@ -152,6 +152,21 @@ void CADODatabase::RollbackTrans()
     GuardComErrors(*this, [&] { Connection().RollbackTrans(); });
 }
 
+void CADODatabase::BeginSavepoint()
+{
+    GuardComErrors(*this, [&] { Connection().BeginSavepoint(); });
+}
+
+void CADODatabase::ReleaseSavepoint()
+{
+    GuardComErrors(*this, [&] { Connection().ReleaseSavepoint(); });
+}
+
+void CADODatabase::RollbackToSavepoint()
+{
+    GuardComErrors(*this, [&] { Connection().RollbackToSavepoint(); });
+}
+
 bool CADODatabase::HasColumn(const CString& table, const CString& column)
 {
     if (!table.EqualsNoCase(m_strColumnsTable))

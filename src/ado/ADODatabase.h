@@ -29,10 +29,14 @@ public:
     void RefreshTableNames();
     std::shared_ptr<ado::Connection> GetConnection() const { return m_pConnection; }
 
-    // One client's changes commit together or not at all.
+    // One client's changes commit together or not at all; several clients
+    // may share a transaction, each in a savepoint of its own.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    void BeginSavepoint();
+    void ReleaseSavepoint();
+    void RollbackToSavepoint();
 
     bool HasColumn(const CString& table, const CString& column);
     int AddColumn(const CString& table, const CADOColumnDef& column);

@@ -173,6 +173,27 @@ void Connection::RollbackTrans()
     RunTransactionStatement("ROLLBACK");
 }
 
+void Connection::BeginSavepoint()
+{
+    if (!InTransaction())
+        Fail(XACT_E_NOTRANSACTION, kConnectionSource, L"No transaction is open on this connection.");
+    RunTransactionStatement("SAVEPOINT unit");
+}
+
+void Connection::ReleaseSavepoint()
+{
+    RunTransactionStatement("RELEASE unit");
+}
+
+void Connection::RollbackToSavepoint()
+{
+    m_rowCounts.clear();
+    // ROLLBACK TO leaves the savepoint open; RELEASE then ends it with
+    // nothing left in it.
+    RunTransactionStatement("ROLLBACK TO unit");
+    RunTransactionStatement("RELEASE unit");
+}
+
 void Connection::RunTransactionStatement(const char* sql)
 {
     try {

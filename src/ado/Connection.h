@@ -44,6 +44,12 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
+    // A part of the open transaction that can be undone alone, so that one
+    // transaction can carry several units that each succeed or fail whole.
+    // One at a time.
+    void BeginSavepoint();
+    void ReleaseSavepoint();
+    void RollbackToSavepoint();
 
     const CString& DataSource() const { return m_dataSource; }
 

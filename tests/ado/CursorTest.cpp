@@ -524,3 +524,27 @@ TEST_F(CursorTest, AClosedRecordsetOrConnectionRefusesWork)
 }
 
 }
+
+TEST_F(CursorTest, ASavepointUndoesItsOwnRowsAndKeepsTheTransactions)
+{
+    AddClients(2);
+    Recordset clients;
+    Open(clients, L"[Clients]");
+    m_db.BeginTrans();
+    m_db.BeginSavepoint();
+    clients.AddNew();
+    clients.Update();
+    m_db.ReleaseSavepoint();
+    m_db.BeginSavepoint();
+    clients.AddNew();
+    clients.Update();
+    clients.AddNew();
+    clients.Update();
+    EXPECT_EQ(clients.RecordCount(), 5);
+    m_db.RollbackToSavepoint();
+    EXPECT_EQ(clients.RecordCount(), 3);
+    m_db.BeginSavepoint();
+    m_db.ReleaseSavepoint();
+    m_db.CommitTrans();
+    EXPECT_EQ(Query("SELECT count(*) FROM Clients"), "3");
+}
