@@ -5,86 +5,82 @@
 #include "app/FileSystemUtilities.h"
 #include "app/RunLog.h"
 #include "import/ClientRows.h"
+#include "import/ImportBatch.h"
 #include "import/ImportRecovery.h"
-#include "import/ReplacedFolders.h"
 #include "platform/ComError.h"
+#include "platform/FileSystem.h"
 #include "platform/FolderMove.h"
 
-CClientImport::CClientImport(CADODatabase& db, CString clientsFolder)
-    : m_db(db), m_strClientsFolder(std::move(clientsFolder))
+CClientImport::CClientImport(CImportBatch& batch, const CString& packageIdText) : m_batch(batch)
 {
-    m_db.BeginTrans();
+    m_batch.BeginClient(packageIdText);
+    m_batch.Database().BeginSavepoint();
 }
 
 CClientImport::~CClientImport()
 {
-    if (!m_bCommitted)
+    if (!m_bComplete)
         Undo();
 }
 
 bool CClientImport::SetAsideFolder(const CString& idText)
 {
-    const CString folder = m_strClientsFolder + L"/" + idText;
-    CImportJournalRecord record;
-    record.m_strIdText = idText;
-    record.m_bOverwrite = true;
-    record.m_bFolderExisted = EntryExists(folder);
-    record.m_strRowsBefore = FingerprintClientRows(m_db, idText);
-    CString failure;
-    if (!WriteJournal(record, failure)) {
-        WriteLog(L"Cannot write the import journal %s: %s\n", ImportJournalPath(m_strClientsFolder).GetString(),
-                 failure.GetString());
+    const CString& clientsFolder = m_batch.ClientsFolder();
+    const CString folder = clientsFolder + L"/" + idText;
+    m_client.m_strIdText = idText;
+    m_client.m_bOverwrite = true;
+    m_client.m_strRowsBefore = FingerprintClientRows(m_batch.Database(), idText);
+    // The new files' folder comes first: an old folder set aside is then
+    // never without the name that tells whether its client was committed.
+    const CString incoming = FilesFolder();
+    if (!CreateDirectory(incoming)) {
+        WriteLog(L"Cannot create folder %s\n", incoming.GetString());
         return false;
     }
-    if (record.m_bFolderExisted && !MoveFile(folder, m_strClientsFolder + L"/" + AsideFolderName(idText))) {
+    m_bFolderPending = true;
+    if (EntryExists(folder) && !MoveFile(folder, clientsFolder + L"/" + AsideFolderName(idText))) {
         WriteLog(L"Cannot set aside folder %s\n", folder.GetString());
         return false;
     }
     return true;
 }
 
-void CClientImport::NoteTargetFolder(const CString& idText)
+void CClientImport::NoteNewClient(const CString& idText)
 {
-    // An overwrite wrote its journal when it set the old folder aside.
-    if (m_journal)
-        return;
-    CImportJournalRecord record;
-    record.m_strIdText = idText;
-    record.m_bFolderExisted = EntryExists(m_strClientsFolder + L"/" + idText);
-    CString failure;
-    if (!WriteJournal(record, failure))
-        throw CComError(E_FAIL, L"Tarnby",
-                        L"Cannot write the import journal " + ImportJournalPath(m_strClientsFolder) + L": " + failure);
+    m_client.m_strIdText = idText;
+    // A folder already there under the new ID is not this import's: the
+    // files go straight into it, and it stays whatever happens.
+    m_bFolderPending = !EntryExists(m_batch.ClientsFolder() + L"/" + idText);
 }
 
-void CClientImport::Commit()
+CString CClientImport::FilesFolder() const
 {
-    m_db.CommitTrans();
-    m_bCommitted = true;
-    if (m_journal)
-        SettleClientImport(m_strClientsFolder, *m_journal, true);
+    const CString& clientsFolder = m_batch.ClientsFolder();
+    return clientsFolder + L"/" + (m_bFolderPending || m_client.m_bOverwrite ? IncomingFolderName(m_client)
+                                                                             : m_client.m_strIdText);
 }
 
-bool CClientImport::WriteJournal(const CImportJournalRecord& record, CString& failure)
+void CClientImport::Complete()
 {
-    if (!WriteImportJournal(m_strClientsFolder, record, failure))
-        return false;
-    m_journal = record;
-    return true;
+    m_batch.Database().ReleaseSavepoint();
+    m_bComplete = true;
+    m_batch.AddCompleteClient(m_client, m_bFolderPending);
 }
 
-// When the rollback itself fails, what the database holds is not known here:
-// the folders stay as they are, and the journal lets the next start decide.
+// When the savepoint cannot be undone alone, the whole batch is.
 void CClientImport::Undo()
 {
     try {
-        m_db.RollbackTrans();
+        m_batch.Database().RollbackToSavepoint();
     } catch (CADOException* e) {
         e->Delete();
+        m_batch.AddBrokenClient(m_client, m_bFolderPending);
         return;
     } catch (const CComError&) {
+        m_batch.AddBrokenClient(m_client, m_bFolderPending);
         return;
     }
-    if (m_journal)
-        SettleClientImport(m_strClientsFolder, *m_journal, false);
+    if (m_bFolderPending)
+        SettleClientImport(m_batch.ClientsFolder(), m_client, false);
 }
+

@@ -1,45 +1,40 @@
 #pragma once
-#include "import/ImportJournal.h"
+#include "import/PendingFolders.h"
 #include "platform/CString.h"
 
-#include <optional>
-
-class CADODatabase;
+class CImportBatch;
 
 // One client's changes, kept or undone together: its rows in the application
-// database (one transaction) and its folder in the data folder. An
-// overwritten client's old folder is set aside until the client is committed;
-// when the client fails, its new folder goes and the old one comes back.
-// Before a folder is touched, the import journal says what is about to
-// happen, so that a run killed at any moment is settled at the next start
-// (ImportRecovery.h) as it would have been here.
+// database (a savepoint in the batch's transaction) and its folder in the
+// data folder. Its files go into a pending folder that becomes the client's
+// folder once the rows are committed; an overwritten client's old folder is
+// set aside until then. When the client fails, its rows are undone, its new
+// files go and the old folder comes back (PendingFolders.h).
 class CClientImport {
 public:
-    // Begins the client's transaction; a CADOException when it cannot.
-    CClientImport(CADODatabase& db, CString clientsFolder);
+    // Begins the client's savepoint; a CADOException when it cannot.
+    CClientImport(CImportBatch& batch, const CString& packageIdText);
     ~CClientImport();
     CClientImport(const CClientImport&) = delete;
     CClientImport& operator=(const CClientImport&) = delete;
 
-    // The client is overwritten under this ID: its existing folder is moved
-    // aside (nothing to move when it has none). False, with a run-log line,
-    // when the journal cannot be written or the folder cannot be moved.
+    // The client is overwritten under this ID: the folder for its new files
+    // is made, named for its rows as they are now, and its existing folder is
+    // moved aside (nothing to move when it has none). False, with a run-log
+    // line, when a folder cannot be made or moved.
     bool SetAsideFolder(const CString& idText);
-    // Names the folder that the client's files go into, so that a failed
-    // client does not leave it behind when this import made it. Raises
-    // CComError when the journal cannot be written: without it no folder
-    // may be made.
-    void NoteTargetFolder(const CString& idText);
-    // Commits the rows, then drops the set-aside folder.
-    void Commit();
+    // A new client under this ID.
+    void NoteNewClient(const CString& idText);
+    // The folder that the client's files go into.
+    CString FilesFolder() const;
+    // The client is complete; it is kept when the batch is committed.
+    void Complete();
 
 private:
-    bool WriteJournal(const CImportJournalRecord& record, CString& failure);
     void Undo();
 
-    CADODatabase& m_db;
-    CString m_strClientsFolder;
-    // What the journal holds while this client is unsettled.
-    std::optional<CImportJournalRecord> m_journal;
-    bool m_bCommitted = false;
+    CImportBatch& m_batch;
+    CPendingClient m_client;
+    bool m_bFolderPending = false;
+    bool m_bComplete = false;
 };

@@ -5,6 +5,7 @@
 #include "app/RunLog.h"
 #include "app/TarnbyDlg.h"
 #include "import/ClientImport.h"
+#include "import/ImportBatch.h"
 #include "import/DuplicateIdPrompt.h"
 #include "import/ImportRecovery.h"
 #include "records/RecClients.h"
@@ -97,29 +98,34 @@ bool CopyClientSessions(CTarnbyDlg& dlg, CRecSessions& appSessions, CRecSessions
     return copied;
 }
 
-bool MergeClient(CTarnbyDlg& dlg, CRecClients& appClients, CRecSessions& appSessions, CRecClients& packageClients,
-                 CRecSessions& packageSessions, CImportProgress& progress)
+bool MergeClient(CTarnbyDlg& dlg, CImportBatch& batch, CRecClients& appClients, CRecSessions& appSessions,
+                 CRecClients& packageClients, CRecSessions& packageSessions, CImportProgress& progress)
 {
     const long packageId = packageClients.m_lClientID;
     const CString packageIdText = IdText(packageId);
     const CString criteria = L"ClientID = " + packageIdText;
-    const CString clientsFolder = dlg.m_strDataFolder + L"/Clients";
     const bool clash = appClients.LocateRecord(criteria);
-    if (clash)
+    if (clash) {
+        // The clients before are kept before anyone is asked, and the client
+        // to overwrite may be one of them, whose folder must be in place.
+        if (!batch.Commit())
+            return false;
         progress.Hide();
+    }
     const bool overwrite = clash && AskToOverwriteClient(dlg, packageIdText);
 
-    CClientImport client(dlg.m_db, clientsFolder);
+    CClientImport client(batch, packageIdText);
     if (overwrite) {
-        if (!client.SetAsideFolder(packageIdText) || !dlg.ClearClientData(clientsFolder, packageIdText, appSessions))
+        if (!client.SetAsideFolder(packageIdText)
+            || !dlg.ClearClientData(batch.ClientsFolder(), packageIdText, appSessions))
             return false;
     } else if (!AddBlankClient(appClients)) {
         return false;
     }
     const long targetId = overwrite ? packageId : appClients.m_lClientID;
-    const CString targetIdText = IdText(targetId);
-    client.NoteTargetFolder(targetIdText);
-    if (!dlg.CopyClientFolder(dlg.m_strSourceFolder + L"/" + packageIdText, clientsFolder + L"/" + targetIdText))
+    if (!overwrite)
+        client.NoteNewClient(IdText(targetId));
+    if (!dlg.CopyClientFolder(dlg.m_strSourceFolder + L"/" + packageIdText, client.FilesFolder()))
         return false;
     if (!packageClients.LocateRecord(criteria)) {
         WriteLog(L"Cannot find client %s in Clients.imp\n", packageIdText.GetString());
@@ -132,8 +138,38 @@ bool MergeClient(CTarnbyDlg& dlg, CRecClients& appClients, CRecSessions& appSess
     long sessionsCopied = 0;
     if (!CopyClientSessions(dlg, appSessions, packageSessions, packageIdText, targetId, sessionsCopied))
         return false;
-    client.Commit();
+    client.Complete();
     progress.ClientDone(sessionsCopied);
+    return true;
+}
+
+// Every client of the package in turn, until one fails. What fails is logged.
+bool MergeEveryClient(CTarnbyDlg& dlg, CImportBatch& batch, CRecClients& appClients, CRecSessions& appSessions,
+                      CRecClients& packageClients, CRecSessions& packageSessions)
+{
+    CString idText;
+    try {
+        const long count = CountPackageClients(packageClients);
+        CImportProgress progress;
+        progress.Start(count);
+        std::set<long> seenIds;
+        for (long i = 0; i < count; ++i) {
+            idText = IdText(packageClients.m_lClientID);
+            if (!HasOwnId(packageClients, seenIds, idText)
+                || !MergeClient(dlg, batch, appClients, appSessions, packageClients, packageSessions, progress))
+                return false;
+            if (batch.IsFull() && !batch.Commit())
+                return false;
+            packageClients.MoveNext();
+        }
+    } catch (CADOException* e) {
+        LogStoppedAt(idText, e->GetDescription());
+        e->Delete();
+        return false;
+    } catch (const CComError& error) {
+        LogStoppedAt(idText, DescribeComError(error));
+        return false;
+    }
     return true;
 }
 
@@ -226,31 +262,22 @@ bool CTarnbyDlg::MergeClientPackage()
         return false;
     }
 
-    CString idText;
+    // The package is only read: one transaction for the pass spares every
+    // statement taking and dropping the file's lock.
     try {
-        const long count = CountPackageClients(packageClients);
-        CImportProgress progress;
-        progress.Start(count);
-        std::set<long> seenIds;
-        for (long i = 0; i < count; ++i) {
-            idText = IdText(packageClients.m_lClientID);
-            if (!HasOwnId(packageClients, seenIds, idText))
-                return false;
-            if (!MergeClient(*this, appClients, appSessions, packageClients, packageSessions, progress))
-                return false;
-            packageClients.MoveNext();
-        }
+        package.BeginTrans();
     } catch (CADOException* e) {
-        LogStoppedAt(idText, e->GetDescription());
+        WriteLog(L"Cannot read Clients.imp: %s\n", e->GetDescription().GetString());
         e->Delete();
         return false;
-    } catch (const CComError& error) {
-        LogStoppedAt(idText, DescribeComError(error));
-        return false;
     }
+    CImportBatch batch(m_db, m_strDataFolder + L"/Clients");
+    const bool merged = MergeEveryClient(*this, batch, appClients, appSessions, packageClients, packageSessions);
+    // The clients complete before a failure are kept.
+    const bool kept = batch.Commit();
     appClients.Close();
     packageClients.Close();
     package.Close();
-    return true;
+    return merged && kept;
 }
 

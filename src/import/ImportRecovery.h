@@ -2,18 +2,18 @@
 #include "platform/CString.h"
 
 class CADODatabase;
-struct CImportJournalRecord;
+struct CPendingClient;
 
-// Settles the client whose import a killed or failed run left unsettled, as
-// the journal of the clients folder tells, before anything else is imported:
-// whether the client's rows were committed decides whether its new folder or
-// its old one stays. Silent when there is nothing to settle or all went
-// well. False, with a run-log line, when the journal cannot be read or the
-// folders cannot be put in order; nothing may be imported then, since a new
-// client could be given the ID whose dead folder is still there.
+// Settles the clients whose import a killed run left unsettled, as the
+// pending folders of the clients folder tell (PendingFolders.h), before
+// anything else is imported: whether a client's rows were committed decides
+// whether its new files or its old folder stay. Silent when there is nothing
+// to settle. False, with a run-log line, when the folders cannot be read or
+// put in order; nothing may be imported then, since a new client could be
+// given an ID whose dead folder is still there.
 bool RecoverInterruptedImport(CADODatabase& db, const CString& clientsFolder);
 
-// Puts one client's folders in order for rows committed or rolled back, then
-// drops the journal. False, with a run-log line, when it cannot: the journal
-// then stays for the next start.
-bool SettleClientImport(const CString& clientsFolder, const CImportJournalRecord& record, bool bCommitted);
+// Puts one client's folders in order for rows committed or rolled back.
+// False, with a run-log line, when it cannot: the folders then stay for the
+// next start.
+bool SettleClientImport(const CString& clientsFolder, const CPendingClient& client, bool bCommitted);

@@ -15,7 +15,8 @@ from dataclasses import dataclass
 
 # Columns that an imported session row takes from the application, not the package.
 SESSION_DEFAULTS = ("TemporaryMarkerVChannel", "TemporaryMarkerCondition")
-JOURNAL = ".import-journal"
+# The folders of a client whose import is not settled: its new files, its old folder.
+PENDING = re.compile(r"\.(-?\d+)\.(incoming(\.[0-9a-f]{16})?|replaced|discarded)")
 BACKUP = "BackupMain.qmr"
 
 
@@ -76,17 +77,9 @@ def integrity(database):
         return db.execute("PRAGMA integrity_check").fetchone()[0]
 
 
-def read_journal(clients_folder):
-    """The client ID a journal names, or None when there is none or it was never finished."""
-    try:
-        with open(os.path.join(clients_folder, JOURNAL), encoding="utf-8") as journal:
-            text = journal.read()
-    except FileNotFoundError:
-        return None
-    if not text.endswith("\nend\n"):
-        return None
-    match = re.search(r"^client (-?\d+)$", text, re.MULTILINE)
-    return int(match.group(1)) if match else None
+def pending_clients(clients_folder):
+    """The client IDs that pending folders name."""
+    return {int(match.group(1)) for match in map(PENDING.fullmatch, os.listdir(clients_folder)) if match}
 
 
 class Expectation:
@@ -113,7 +106,7 @@ class Finding:
     problems: list
     committed_new: int = 0
     overwritten_new: int = 0
-    journal_client: object = None
+    pending: frozenset = frozenset()
 
     def add(self, text):
         self.problems.append(text)
@@ -128,9 +121,9 @@ def check_old_clients(expect, now, unsettled, finding):
         new = expect.package[client_id] if client_id in expect.overwritten else None
         old_rows = client.row == old.row and client.sessions == old.sessions
         new_rows = new is not None and client.row == new.row and client.new_sessions == new.new_sessions
-        # While a journal names the client, its folder may be half copied,
-        # whichever version its rows hold (an earlier run may have overwritten
-        # it already).
+        # While the client's folders are pending, its files may be half
+        # copied or set aside, whichever version its rows hold (an earlier run
+        # may have overwritten it already).
         if client_id in unsettled and (old_rows or new_rows):
             finding.overwritten_new += new_rows
         elif old_rows and client.files == old.files:
@@ -143,7 +136,7 @@ def check_old_clients(expect, now, unsettled, finding):
             finding.add(f"client {client_id} changed though it was not to be overwritten")
 
 
-def check_new_clients(expect, now, imports, finding):
+def check_new_clients(expect, now, unsettled, imports, finding):
     found = {}
     for client_id, client in now.items():
         if client_id in expect.old:
@@ -157,7 +150,9 @@ def check_new_clients(expect, now, imports, finding):
         if package_id in expect.overwritten:
             finding.add(f"client {client_id} is package client {package_id}, which was to overwrite its own ID")
         package_client = expect.package[package_id]
-        if (client.new_sessions, client.files) != (package_client.new_sessions, package_client.files):
+        # A committed client's files wait under a pending name until settled.
+        files_in_place = client_id in unsettled or client.files == package_client.files
+        if client.new_sessions != package_client.new_sessions or not files_in_place:
             finding.add(f"client {client_id} (package client {package_id}) is not complete")
         finding.committed_new += 1
     for package_id, count in found.items():
@@ -171,18 +166,15 @@ def check_clients_folder(clients_folder, now, unsettled, finding):
         path = os.path.join(clients_folder, name)
         if name == BACKUP:
             continue
-        if name == JOURNAL:
-            continue
-        hidden = re.fullmatch(r"\.(-?\d+)\.(replaced|discarded)", name)
-        if hidden:
-            if int(hidden.group(1)) not in unsettled:
-                finding.add(f"{name} is left though no journal names its client")
+        pending = PENDING.fullmatch(name)
+        if pending:
+            if int(pending.group(1)) not in unsettled:
+                finding.add(f"{name} is left after a run")
             continue
         if not os.path.isdir(path) or os.path.islink(path):
             finding.add(f"{name} in the clients folder is not a folder")
         elif not re.fullmatch(r"-?\d+", name) or int(name) not in now:
-            if not (re.fullmatch(r"-?\d+", name) and int(name) in unsettled):
-                finding.add(f"folder {name} belongs to no client")
+            finding.add(f"folder {name} belongs to no client")
 
 
 def check(expect, data_folder, imports, settled, complete=False):
@@ -196,13 +188,11 @@ def check(expect, data_folder, imports, settled, complete=False):
     if result != "ok":
         finding.add(f"integrity check: {result}")
         return finding
-    finding.journal_client = read_journal(clients_folder)
-    if settled and os.path.exists(os.path.join(clients_folder, JOURNAL)):
-        finding.add("the journal is still there after a run")
-    unsettled = set() if settled or finding.journal_client is None else {finding.journal_client}
+    finding.pending = frozenset(pending_clients(clients_folder))
+    unsettled = set() if settled else set(finding.pending)
     now = read_clients(database, clients_folder)
     check_old_clients(expect, now, unsettled, finding)
-    found = check_new_clients(expect, now, imports, finding)
+    found = check_new_clients(expect, now, unsettled, imports, finding)
     check_clients_folder(clients_folder, now, unsettled, finding)
     if complete:
         for package_id in expect.imported_as_new:

@@ -123,8 +123,8 @@ def move_new_clients_out_of_reach(package, data_folder):
 def where(finding, total):
     """Which part of a run a kill cut short."""
     done = finding.committed_new + finding.overwritten_new
-    if finding.journal_client is not None:
-        return "inside a client"
+    if finding.pending:
+        return "with clients pending"
     if done == 0:
         return "before the first client"
     return "between clients" if done < total else "after the last client"
@@ -165,7 +165,7 @@ class Round:
                 self.tally[note] = self.tally.get(note, 0) + 1
         print(f"  kill at {delay:5.2f} s: {place}, "
               f"{finding.committed_new + finding.overwritten_new} clients done"
-              + (f", journal names client {finding.journal_client}" if finding.journal_client is not None else ""))
+              + (f", {len(finding.pending)} clients pending" if finding.pending else ""))
         return killed
 
     def finish(self, imports):

@@ -1,9 +1,9 @@
 #include "ado/ADODatabase.h"
 #include "app/RunLog.h"
 #include "import/ClientRows.h"
-#include "import/ImportJournal.h"
 #include "import/ImportRecovery.h"
 #include "import/ImportScenario.h"
+#include "import/PendingFolders.h"
 #include "support/Sqlite.h"
 #include "support/TempDir.h"
 
@@ -11,21 +11,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kJournalName = ".import-journal";
-
-void WriteText(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string SortedLines(std::vector<std::string> entries)
 {
@@ -36,84 +27,41 @@ std::string SortedLines(std::vector<std::string> entries)
     return lines;
 }
 
-// Every file below the folder as "path=content", sorted, one a line; the
-// journal is left out.
+// Every file below the folder as "path=content", sorted, one a line.
 std::string Tree(const fs::path& root)
 {
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string relative = fs::relative(entry.path(), root).string();
-        if (entry.is_regular_file() && relative != kJournalName)
-            entries.push_back(relative + "=" + ReadFile(entry.path()));
+        if (entry.is_regular_file())
+            entries.push_back(fs::relative(entry.path(), root).string() + "=" + ReadFile(entry.path()));
     }
     return SortedLines(entries);
 }
 
-CImportJournalRecord Record(const std::string& idText, bool overwrite, bool folderExisted, const CString& rowsBefore)
+TEST(PendingFolders, OnlyTheNamesTheImportGivesAreRead)
 {
-    CImportJournalRecord record;
-    record.m_strIdText = CString::FromUtf8(idText);
-    record.m_bOverwrite = overwrite;
-    record.m_bFolderExisted = folderExisted;
-    record.m_strRowsBefore = overwrite ? rowsBefore : CString();
-    return record;
-}
-
-TEST(ImportJournal, AJournalCutShortAnywhereReadsAsUnfinished)
-{
-    for (const auto& record :
-         {Record("7", false, true, L""), Record("-2147483648", true, false, L"0123456789abcdef")}) {
-        TempDir folder;
-        const CString clients = CString::FromUtf8(folder.Path().string());
-        CString failure;
-        ASSERT_TRUE(WriteImportJournal(clients, record, failure)) << failure.ToUtf8();
-        CImportJournalRecord read;
-        EXPECT_EQ(ReadImportJournal(clients, read), ImportJournalState::Pending);
-        EXPECT_TRUE(read == record);
-        EXPECT_FALSE(WriteImportJournal(clients, Record("8", false, false, L""), failure)) << "a pending journal stays";
-        EXPECT_EQ(failure, L"the import of an earlier client is not settled");
-
-        const std::string text = ReadFile(folder / kJournalName);
-        for (std::size_t length = 0; length < text.size(); ++length) {
-            WriteText(folder / kJournalName, text.substr(0, length));
-            EXPECT_EQ(ReadImportJournal(clients, read), ImportJournalState::Unfinished) << length;
-        }
-        EXPECT_TRUE(RemoveImportJournal(clients));
-        EXPECT_EQ(ReadImportJournal(clients, read), ImportJournalState::Absent);
-        EXPECT_TRUE(RemoveImportJournal(clients));
+    CPendingClient overwrite;
+    overwrite.m_strIdText = L"-2147483648";
+    overwrite.m_bOverwrite = true;
+    overwrite.m_strRowsBefore = L"0123456789abcdef";
+    CPendingClient added;
+    added.m_strIdText = L"7";
+    for (const CPendingClient& client : {overwrite, added}) {
+        const auto parsed = ParsePendingFolderName(IncomingFolderName(client));
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->m_kind, CPendingFolderName::Kind::Incoming);
+        EXPECT_EQ(parsed->m_client.m_strIdText, client.m_strIdText);
+        EXPECT_EQ(parsed->m_client.m_bOverwrite, client.m_bOverwrite);
+        EXPECT_EQ(parsed->m_client.m_strRowsBefore, client.m_strRowsBefore);
     }
-}
-
-TEST(ImportJournal, ACompleteJournalThatThisProgramDoesNotWriteIsUnreadable)
-{
-    const std::string header = "tarnby import journal 1\n";
-    const std::string newClient = "change new\nfolder absent\nrows -\nend\n";
-    const std::string overwrite = "change overwrite\nfolder existed\nrows 0123456789abcdef\nend\n";
-    for (const std::string& text : {
-             "tarnby import journal 2\nclient 7\n" + newClient,
-             header + "client 07\n" + newClient,
-             header + "client -0\n" + newClient,
-             header + "client 2147483648\n" + newClient,
-             header + "client ../7\n" + newClient,
-             header + "client 7\nchange replace\nfolder absent\nrows -\nend\n",
-             header + "client 7\nchange new\nfolder maybe\nrows -\nend\n",
-             header + "client 7\nchange new\nfolder absent\nrows 0123456789abcdef\nend\n",
-             header + "client 7\nchange overwrite\nfolder existed\nrows -\nend\n",
-             header + "client 7\nchange overwrite\nfolder existed\nrows 0123456789ABCDEF\nend\n",
-             header + "client 7\nfolder absent\nchange new\nrows -\nend\n",
-             header + "client 7\nextra line\n" + overwrite,
-             header + "end\n",
-         }) {
-        TempDir folder;
-        WriteText(folder / kJournalName, text);
-        CImportJournalRecord read;
-        EXPECT_EQ(ReadImportJournal(CString::FromUtf8(folder.Path().string()), read), ImportJournalState::Unreadable)
-            << text;
+    EXPECT_EQ(ParsePendingFolderName(AsideFolderName(L"3"))->m_kind, CPendingFolderName::Kind::Replaced);
+    EXPECT_EQ(ParsePendingFolderName(DiscardedFolderName(L"3"))->m_kind, CPendingFolderName::Kind::Discarded);
+    for (const wchar_t* name : {L"7", L".7", L".7.", L"..incoming", L".07.incoming", L".-0.replaced",
+                                L".2147483648.incoming", L".7.incoming.", L".7.incoming.0123456789ABCDEF",
+                                L".7.incoming.0123456789abcde", L".7.incoming.0123456789abcdef0",
+                                L".7.replaced.x", L".7.Replaced", L".x.discarded", L".DS_Store", L".7.copy-1-2"}) {
+        EXPECT_FALSE(ParsePendingFolderName(name)) << CString(name).ToUtf8();
     }
-    TempDir folder;
-    fs::create_directory(folder / kJournalName);
-    CImportJournalRecord read;
-    EXPECT_EQ(ReadImportJournal(CString::FromUtf8(folder.Path().string()), read), ImportJournalState::Unreadable);
 }
 
 // An application database with client 3 (two sessions) and client 4, open
@@ -165,14 +113,13 @@ TEST(ClientRows, TheFingerprintFollowsEveryValueOfTheClientAndComesBackWithARoll
     EXPECT_FALSE(ClientRowExists(db, L"5"));
 }
 
-// One journal and the folders a killed run can leave with it; the rows then
-// tell whether the client was committed.
+// The folders a killed run can leave for client 3 (overwritten under its ID)
+// or new client 7; the rows then tell whether the client was committed.
 struct RecoveryCase {
     const char* name;
-    bool overwrite;       // client 3 overwritten under its ID, or new client 7
-    bool folderExisted;
-    bool committed;       // the client's rows changed after the journal was written
-    std::vector<std::pair<std::string, std::string>> files;  // below Clients
+    bool overwrite;
+    bool committed;  // the client's rows changed after its pending folders were made
+    std::vector<std::pair<std::string, std::string>> files;  // below Clients; "@" stands for the digest
     std::vector<std::string> clientFilesAfter;                // "path=content", beside the untouched ones
 };
 
@@ -191,6 +138,14 @@ public:
         }
     }
 
+    // A file below Clients, "@" in its path replaced by the digest of client 3's rows now.
+    void WriteClientFile(std::string path, const std::string& content)
+    {
+        if (const auto at = path.find('@'); at != std::string::npos)
+            path.replace(at, 1, FingerprintClientRows(db, L"3").ToUtf8());
+        s.WriteFile("appdata/Quillmere/Lumivex/Clients/" + path, content);
+    }
+
     std::string AllRows() const
     {
         return s.AppQuery("SELECT group_concat(ClientID || FirstName, ',') FROM Clients") + "|"
@@ -207,10 +162,11 @@ public:
         return ReadFile(log);
     }
 
-    // Folders that no journal names, hidden or not, are never touched.
+    // Entries whose names the import never gives, hidden or not, are never touched.
     std::string TreeWithUntouched(std::vector<std::string> clientFiles) const
     {
-        clientFiles.push_back(".9.replaced/x=no journal names it");
+        clientFiles.push_back(".9.old/x=not the import's");
+        clientFiles.push_back(".DS_Store=not the import's");
         clientFiles.push_back("4/c.dat=four");
         return SortedLines(clientFiles);
     }
@@ -218,85 +174,87 @@ public:
     void WriteUntouched()
     {
         s.WriteFile("appdata/Quillmere/Lumivex/Clients/4/c.dat", "four");
-        s.WriteFile("appdata/Quillmere/Lumivex/Clients/.9.replaced/x", "no journal names it");
+        s.WriteFile("appdata/Quillmere/Lumivex/Clients/.9.old/x", "not the import's");
+        s.WriteFile("appdata/Quillmere/Lumivex/Clients/.DS_Store", "not the import's");
     }
 };
 
-TEST(ImportRecovery, EachJournalStateLeavesTheFoldersThatMatchTheRows)
+TEST(ImportRecovery, EachStateOfThePendingFoldersLeavesTheFoldersThatMatchTheRows)
 {
     const std::vector<RecoveryCase> cases = {
-        {"new client rolled back: its folder goes", false, false, false, {{"7/s", "partial"}}, {}},
-        {"new client rolled back before its folder was made", false, false, false, {}, {}},
-        {"new client committed: its folder stays", false, false, true, {{"7/s", "new"}}, {"7/s=new"}},
-        {"new client rolled back into a folder it did not make", false, true, false, {{"7/s", "stale"}},
-         {"7/s=stale"}},
-        {"overwrite rolled back: the new folder goes, the old comes back", true, true, false,
-         {{"3/n", "partial"}, {".3.replaced/o", "old"}}, {"3/o=old"}},
-        {"overwrite rolled back before the old folder was set aside", true, true, false, {{"3/o", "old"}},
+        {"new client rolled back: its files go", false, false, {{".7.incoming/s", "partial"}}, {}},
+        {"new client committed: its files become its folder", false, true, {{".7.incoming/s", "new"}},
+         {"7/s=new"}},
+        {"overwrite rolled back: the new files go, the old folder comes back", true, false,
+         {{".3.incoming.@/n", "partial"}, {".3.replaced/o", "old"}}, {"3/o=old"}},
+        {"overwrite rolled back before the old folder was set aside", true, false,
+         {{".3.incoming.@/n", "partial"}, {"3/o", "old"}}, {"3/o=old"}},
+        {"overwrite rolled back, cut short after the new files went", true, false, {{".3.replaced/o", "old"}},
          {"3/o=old"}},
-        {"overwrite rolled back, cut short after the new folder went", true, true, false,
-         {{".3.replaced/o", "old"}}, {"3/o=old"}},
-        {"overwrite committed: the set-aside folder goes", true, true, true,
-         {{"3/n", "new"}, {".3.replaced/o", "old"}}, {"3/n=new"}},
-        {"overwrite committed, cut short while the old folder was removed", true, true, true,
+        {"overwrite committed: the set-aside folder goes", true, true,
+         {{".3.incoming.@/n", "new"}, {".3.replaced/o", "old"}}, {"3/n=new"}},
+        {"overwrite committed, cut short after the old folder was discarded", true, true,
+         {{".3.incoming.@/n", "new"}, {".3.discarded/o", "old"}}, {"3/n=new"}},
+        {"overwrite with the very same rows, cut short after the old folder was discarded", true, false,
+         {{".3.incoming.@/n", "new"}, {".3.discarded/o", "old"}}, {"3/n=new"}},
+        {"overwrite committed, cut short while the old folder was removed", true, true,
          {{"3/n", "new"}, {".3.discarded/o", "old"}}, {"3/n=new"}},
-        {"overwrite with the very same rows, cut short while the old folder was removed", true, true, false,
-         {{"3/n", "new"}, {".3.discarded/o", "old"}}, {"3/n=new"}},
-        {"overwrite of a client without a folder, rolled back", true, false, false, {{"3/n", "partial"}}, {}},
-        {"overwrite of a client without a folder, committed", true, false, true, {{"3/n", "new"}}, {"3/n=new"}},
+        {"overwrite of a client without a folder, rolled back", true, false, {{".3.incoming.@/n", "partial"}}, {}},
+        {"overwrite of a client without a folder, committed", true, true, {{".3.incoming.@/n", "new"}},
+         {"3/n=new"}},
     };
     for (const RecoveryCase& c : cases) {
         SCOPED_TRACE(c.name);
         RecoveryMachine fresh;
         fresh.WriteUntouched();
         for (const auto& [path, content] : c.files)
-            fresh.s.WriteFile("appdata/Quillmere/Lumivex/Clients/" + path, content);
-        CString failure;
-        ASSERT_TRUE(WriteImportJournal(
-            fresh.ClientsFolder(),
-            Record(c.overwrite ? "3" : "7", c.overwrite, c.folderExisted, FingerprintClientRows(fresh.db, L"3")),
-            failure));
+            fresh.WriteClientFile(path, content);
         if (c.committed)
             fresh.CommitChange(c.overwrite);
         const std::string rows = fresh.AllRows();
 
         EXPECT_EQ(fresh.Recover(true), "");
         EXPECT_EQ(Tree(fresh.s.ClientsFolder()), fresh.TreeWithUntouched(c.clientFilesAfter));
-        EXPECT_FALSE(fs::exists(fresh.s.ClientsFolder() / kJournalName));
         EXPECT_EQ(fresh.AllRows(), rows) << "rows are never changed";
         EXPECT_EQ(fresh.Recover(true), "") << "a second start finds nothing to do";
         EXPECT_EQ(Tree(fresh.s.ClientsFolder()), fresh.TreeWithUntouched(c.clientFilesAfter));
     }
 }
 
-TEST(ImportRecovery, WithoutAJournalOrWithAnUnfinishedOneNothingIsTouched)
+// Clients committed together are settled together, each by its own rows.
+TEST(ImportRecovery, EveryClientOfAnInterruptedBatchIsSettled)
 {
     RecoveryMachine m;
-    auto& s = m.s;
     m.WriteUntouched();
-    s.WriteFile("appdata/Quillmere/Lumivex/Clients/7/s", "no journal names it");
-    const std::string tree = Tree(s.ClientsFolder());
+    m.WriteClientFile(".3.incoming.@/n", "new");
+    m.WriteClientFile(".3.replaced/o", "old");
+    m.WriteClientFile(".7.incoming/s", "seven");
+    m.WriteClientFile(".8.incoming/s", "eight");
+    m.CommitChange(true);
+    m.CommitChange(false);
     EXPECT_EQ(m.Recover(true), "");
-    EXPECT_EQ(Tree(s.ClientsFolder()), tree);
-
-    WriteText(s.ClientsFolder() / kJournalName, "tarnby import journal 1\nclient 7\nchange new\n");
-    EXPECT_EQ(m.Recover(true), "");
-    EXPECT_EQ(Tree(s.ClientsFolder()), tree);
-    EXPECT_FALSE(fs::exists(s.ClientsFolder() / kJournalName));
+    EXPECT_EQ(Tree(m.s.ClientsFolder()), m.TreeWithUntouched({"3/n=new", "7/s=seven"}));
 }
 
-TEST(ImportRecovery, AJournalThatCannotBeReadStopsTheImportAndStaysForALook)
+TEST(ImportRecovery, TwoSetsOfNewFilesForOneClientStopTheImportAndStayForALook)
 {
     RecoveryMachine m;
-    auto& s = m.s;
     m.WriteUntouched();
-    s.WriteFile("appdata/Quillmere/Lumivex/Clients/7/s", "partial");
-    const std::string text = "tarnby import journal 1\nclient 7\nchange sideways\nfolder absent\nrows -\nend\n";
-    WriteText(s.ClientsFolder() / kJournalName, text);
-    const std::string tree = Tree(s.ClientsFolder());
-    EXPECT_EQ(m.Recover(false), "Cannot read the import journal " + (s.ClientsFolder() / kJournalName).string() + "\n");
-    EXPECT_EQ(Tree(s.ClientsFolder()), tree);
-    EXPECT_EQ(ReadFile(s.ClientsFolder() / kJournalName), text);
+    m.WriteClientFile(".3.incoming.@/n", "new");
+    m.WriteClientFile(".3.incoming/n", "other");
+    m.WriteClientFile(".3.replaced/o", "old");
+    const std::string tree = Tree(m.s.ClientsFolder());
+    EXPECT_EQ(m.Recover(false), "Cannot put the folders of client 3 in order\n");
+    EXPECT_EQ(Tree(m.s.ClientsFolder()), tree);
+}
+
+TEST(ImportRecovery, AFolderInTheWayIsNeverReplaced)
+{
+    RecoveryMachine m;
+    m.WriteClientFile(".3.replaced/o", "old");
+    m.WriteClientFile("3/x", "made since");
+    EXPECT_EQ(m.Recover(false), "Cannot put the folders of client 3 in order\n");
+    EXPECT_EQ(Tree(m.s.ClientsFolder()), SortedLines({".3.replaced/o=old", "3/x=made since"}));
 }
 
 // The ID of a new client that died is given again: the next client must not
@@ -306,16 +264,13 @@ TEST(ImportRecoveryRun, ANewClientNeverInheritsTheFilesOfOneThatDiedUnderItsId)
     ImportScenario s;
     s.AddPackageClient(1, "Ada");
     s.WriteFile("package/1/a.dat", "ada");
-    s.WriteFile("appdata/Quillmere/Lumivex/Clients/1/dead.dat", "dead client");
-    WriteText(s.ClientsFolder() / kJournalName,
-              "tarnby import journal 1\nclient 1\nchange new\nfolder absent\nrows -\nend\n");
+    s.WriteFile("appdata/Quillmere/Lumivex/Clients/.1.incoming/dead.dat", "dead client");
 
     const ProcessResult run = s.Run();
     EXPECT_EQ(s.Log(), "");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(s.AppQuery("SELECT group_concat(ClientID || FirstName, ',') FROM Clients"), "1Ada");
     EXPECT_EQ(Tree(s.ClientsFolder()), "1/a.dat=ada\n");
-    EXPECT_FALSE(fs::exists(s.ClientsFolder() / kJournalName));
 }
 
 }
