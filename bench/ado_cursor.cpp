@@ -2,7 +2,9 @@
 // 1,000,000 rows: opening the whole [Sessions] table (open, count, first row
 // loaded) and locating a client by "ClientID = n" on the open [Clients] table.
 // Neither may grow with the table. A third case shows what one appended
-// session costs inside a transaction.
+// session costs inside a transaction, and a fourth what one session record
+// costs the import as it walks a client's sessions and appends a copy of each:
+// the record layer's load, store and save plus the cursor's move.
 //
 //   build/bench/bench_ado_cursor --benchmark_counters_tabular=true
 #include "ado/ADODatabase.h"
@@ -10,6 +12,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "records/DatabaseLayout.h"
+#include "records/RecSessions.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -140,10 +143,45 @@ void BM_AppendSessionInTransaction(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(state.range(0));
 }
 
+void CopySessionRecord(CRecSessions& target, const CRecSessions& source)
+{
+    target.m_lClientID = source.m_lClientID;
+    target.m_lSessionID = source.m_lSessionID;
+    target.m_dtDateTime = source.m_dtDateTime;
+    target.m_strFileName = source.m_strFileName;
+    target.m_fDuration = source.m_fDuration;
+    target.m_strNotes = source.m_strNotes;
+}
+
+void BM_CopySessionRecord(benchmark::State& state)
+{
+    CADODatabase db;
+    OpenDatabase(db, state);
+    CRecSessions source(&db);
+    CRecSessions target(&db);
+    // The rows of a few clients, listed by a query as the import lists a client's sessions.
+    if (!source.Open(L"SELECT * FROM [Sessions] WHERE [ClientID] <= 20 ORDER BY [SessionID]") || !target.Open())
+        state.SkipWithError("cannot open the sessions");
+    db.BeginTrans();
+    for (auto _ : state) {
+        if (source.IsEOF())
+            source.MoveFirst();
+        if (!target.AddNew())
+            state.SkipWithError("cannot add a session");
+        CopySessionRecord(target, source);
+        if (!target.Update())
+            state.SkipWithError("cannot save a session");
+        source.MoveNext();
+    }
+    db.RollbackTrans();
+    state.counters["rows"] = static_cast<double>(state.range(0));
+}
+
 }
 
 BENCHMARK(BM_OpenWholeSessionsTable)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LocateClientById)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendSessionInTransaction)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopySessionRecord)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
