@@ -16,7 +16,7 @@ fuzz_seconds=${2:-60}
 
 echo "== hostile packages, held database, full disk, recovery"
 "$root/scripts/build.sh"
-ctest --test-dir "$root/build" --output-on-failure -R 'HostilePackage|ResourceFailure|ImportJournal|ImportRecovery|ClientRows|Clash|ClientImport'
+ctest --test-dir "$root/build" --output-on-failure -R 'HostilePackage|ResourceFailure|PendingFolders|ImportRecovery|ClientRows|Clash|ClientImport'
 
 echo "== the whole suite under ASan and UBSan"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
