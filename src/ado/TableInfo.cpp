@@ -5,8 +5,8 @@
 #include "ado/DefaultValue.h"
 #include "ado/Identifier.h"
 
-#include <algorithm>
 #include <cctype>
+#include <cwctype>
 
 namespace ado {
 
@@ -47,15 +47,34 @@ StoredValue NewRowValue(const ColumnInfo& column)
     return NullValue{};
 }
 
+// Folded as CString::CompareNoCase compares, character by character.
+std::wstring FoldedName(const std::wstring& name)
+{
+    std::wstring folded(name.size(), L'\0');
+    for (std::size_t i = 0; i < name.size(); ++i)
+        folded[i] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(name[i])));
+    return folded;
+}
+
 }
 
 std::optional<std::size_t> TableInfo::FindColumn(const CString& column) const
 {
-    const auto found = std::find_if(columns.begin(), columns.end(),
-                                    [&column](const ColumnInfo& info) { return info.name.EqualsNoCase(column); });
-    if (found == columns.end())
-        return std::nullopt;
-    return static_cast<std::size_t>(found - columns.begin());
+    if (const auto spelled = m_columnBySpelling.find(column.Str()); spelled != m_columnBySpelling.end())
+        return spelled->second;
+    if (const auto folded = m_columnByFoldedName.find(FoldedName(column.Str())); folded != m_columnByFoldedName.end())
+        return folded->second;
+    return std::nullopt;
+}
+
+void TableInfo::IndexColumnNames()
+{
+    m_columnBySpelling.clear();
+    m_columnByFoldedName.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        m_columnByFoldedName.emplace(FoldedName(columns[i].name.Str()), i);
+    for (const ColumnInfo& column : columns)
+        m_columnBySpelling.emplace(column.name.Str(), m_columnByFoldedName.at(FoldedName(column.name.Str())));
 }
 
 std::optional<TableInfo> LoadTableInfo(Connection& connection, const CString& table)
@@ -89,6 +108,7 @@ std::optional<TableInfo> LoadTableInfo(Connection& connection, const CString& ta
         column.autoNumber = column.autoNumber && keyColumns == 1;
         column.newRowValue = NewRowValue(column);
     }
+    info.IndexColumnNames();
     return info;
 }
 

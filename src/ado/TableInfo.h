@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ado {
@@ -31,6 +32,16 @@ struct TableInfo {
 
     // The column of that name, compared without regard to case.
     std::optional<std::size_t> FindColumn(const CString& column) const;
+    // Makes FindColumn answer for the columns as they are now; called once
+    // the columns are in place.
+    void IndexColumnNames();
+
+private:
+    // A record names every column on every row, so a name is found by hash:
+    // first as spelled (the usual case, which needs no case folding), then
+    // folded. Both give the first column that matches without regard to case.
+    std::unordered_map<std::wstring, std::size_t> m_columnBySpelling;
+    std::unordered_map<std::wstring, std::size_t> m_columnByFoldedName;
 };
 
 // The table of that name (case does not matter); nullopt when there is none.

@@ -1,4 +1,8 @@
 #include "AdoTestSupport.h"
+#include "ado/TableInfo.h"
+
+#include <clocale>
+#include <optional>
 
 namespace {
 
@@ -14,6 +18,34 @@ TEST_F(AdoTest, HasColumnComparesWithoutCaseAndAnswersFromTheCacheWhileTheTableI
     EXPECT_FALSE(m_db.HasColumn(L"SESSIONS", L"Extra")) << "answered from the list read before";
     EXPECT_TRUE(m_db.HasColumn(L"Clients", L"clientid"));
     EXPECT_TRUE(m_db.HasColumn(L"Sessions", L"EXTRA")) << "another table replaced the cache";
+}
+
+// FindColumn answers as a walk of the columns comparing with EqualsNoCase
+// would: the first column equal without regard to case. SQLite folds only
+// ASCII, so columns may differ in the case of other letters alone; a UTF-8
+// locale folds those too.
+TEST_F(AdoTest, FindColumnGivesTheFirstColumnEqualWithoutCaseInEveryLocale)
+{
+    RunSql(m_path, "CREATE TABLE [Layout] ([Name] TEXT, [Größe] REAL, [GRÖßE] REAL, [ä] TEXT, [Ä] TEXT, "
+                   "[Odd\"Name] TEXT, [Last Name] TEXT);");
+    const wchar_t* names[] = {L"Name", L"NAME", L"name", L"Nam", L"Names", L"größe", L"GRÖßE", L"GRÖSSE",
+                              L"ä", L"Ä", L"odd\"name", L"LAST NAME", L"LastName", L""};
+    const std::string original = std::setlocale(LC_CTYPE, nullptr);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        if (!std::setlocale(LC_CTYPE, locale))
+            continue;
+        const auto table = ado::LoadTableInfo(*m_db.GetConnection(), L"layout");
+        ASSERT_TRUE(table.has_value());
+        for (const wchar_t* name : names) {
+            std::optional<std::size_t> expected;
+            for (std::size_t i = 0; i < table->columns.size() && !expected; ++i) {
+                if (table->columns[i].name.EqualsNoCase(name))
+                    expected = i;
+            }
+            EXPECT_EQ(table->FindColumn(name), expected) << locale << " " << CString(name).ToUtf8();
+        }
+    }
+    std::setlocale(LC_CTYPE, original.c_str());
 }
 
 TEST_F(AdoTest, HasColumnOfAMissingTableIsFalse)
