@@ -57,6 +57,7 @@ void Recordset::Open(const CString& source, std::shared_ptr<Connection> connecti
     SelectQuery query = ReadSource(source, *connection, commandType);
     m_connection = std::move(connection);
     m_table = std::make_shared<const TableInfo>(std::move(query.table));
+    m_rowByRowidSql = RowSelectSql(*m_table) + " WHERE rowid = ?";
     m_queryCondition = std::move(query.where);
     m_orderBy = std::move(query.orderBy);
     m_filterCondition = {};
@@ -119,9 +120,9 @@ void Recordset::MoveNext()
     SavePendingBeforeMove();
     if (m_position.eof)
         FailNoCurrentRecord();
-    const std::optional<Row> next = m_position.bof ? m_view->First() : m_view->After(m_position.row.rowid);
+    std::optional<Row> next = m_position.bof ? m_view->First() : m_view->After(m_position.row.rowid);
     if (next) {
-        PlaceOn(next);
+        PlaceOn(std::move(next));
         return;
     }
     m_position = Position{};
@@ -161,7 +162,6 @@ void Recordset::Update()
 void Recordset::InsertNewRow()
 {
     std::string sql = "INSERT INTO " + m_table->quotedName;
-    std::vector<StoredValue> values;
     if (m_pending.empty()) {
         sql += " DEFAULT VALUES";
     } else {
@@ -170,13 +170,12 @@ void Recordset::InsertNewRow()
         for (const auto& [index, value] : m_pending) {
             columns += (columns.empty() ? "" : ", ") + m_table->columns[index].quotedName;
             marks += marks.empty() ? "?" : ", ?";
-            values.push_back(value);
         }
         sql += " (" + columns + ") VALUES (" + marks + ")";
     }
     {
         auto statement = m_connection->Prepare(sql);
-        statement->Bind(values);
+        BindPendingValues(*statement);
         statement->Step();
     }
     const std::int64_t rowid = m_connection->LastInsertRowid();
@@ -188,19 +187,17 @@ void Recordset::InsertNewRow()
 void Recordset::UpdateChangedColumns()
 {
     std::string assignments;
-    std::vector<StoredValue> values;
     std::int64_t newRowid = m_position.row.rowid;
     for (const auto& [index, value] : m_pending) {
         const ColumnInfo& column = m_table->columns[index];
         assignments += (assignments.empty() ? "" : ", ") + column.quotedName + " = ?";
-        values.push_back(value);
         if (const auto* number = std::get_if<std::int64_t>(&value); number && column.autoNumber)
             newRowid = *number;
     }
-    values.emplace_back(m_position.row.rowid);
     {
         auto statement = m_connection->Prepare("UPDATE " + m_table->quotedName + " SET " + assignments + " WHERE rowid = ?");
-        statement->Bind(values);
+        BindPendingValues(*statement);
+        statement->Bind(static_cast<int>(m_pending.size()) + 1, m_position.row.rowid);
         statement->Step();
     }
     if (m_connection->ChangedRowCount() == 0)
@@ -212,10 +209,18 @@ void Recordset::UpdateChangedColumns()
 
 void Recordset::LoadSavedRow(std::int64_t rowid)
 {
-    const auto saved = FetchRow(*m_connection, RowSelectSql(*m_table) + " WHERE rowid = ?", {rowid});
+    auto saved = FetchRow(*m_connection, m_rowByRowidSql, {rowid});
     if (!saved)
         Fail(E_FAIL, kRecordsetSource, L"The saved row cannot be read back.");
-    PlaceOn(saved);
+    PlaceOn(std::move(saved));
+}
+
+// In the order of m_pending, which is the order the SQL names the columns.
+void Recordset::BindPendingValues(SqliteStatement& statement) const
+{
+    int parameter = 1;
+    for (const auto& entry : m_pending)
+        statement.Bind(parameter++, entry.second);
 }
 
 void Recordset::CancelUpdate()
@@ -267,10 +272,10 @@ void Recordset::PutBookmark(const VARIANT& bookmark)
     RequireOpen();
     const std::int64_t rowid = RowidOfBookmark(bookmark);
     SavePendingBeforeMove();
-    const auto row = m_view->Find(rowid);
+    auto row = m_view->Find(rowid);
     if (!row)
         FailInvalidArgument(kRecordsetSource, L"The bookmark names no row of the recordset.");
-    PlaceOn(row);
+    PlaceOn(std::move(row));
 }
 
 void Recordset::PutFilter(const CString& criteria)
@@ -343,18 +348,18 @@ void Recordset::SavePendingBeforeMove()
         Update();
 }
 
-void Recordset::PlaceOn(const std::optional<Row>& row)
+void Recordset::PlaceOn(std::optional<Row> row)
 {
-    m_position = Position{*row, false, false, false};
+    m_position = Position{std::move(*row), false, false, false};
 }
 
-void Recordset::PlaceOnFirstOf(const std::optional<Row>& row)
+void Recordset::PlaceOnFirstOf(std::optional<Row> row)
 {
     if (!row) {
         m_position = Position{};
         FailNoCurrentRecord();
     }
-    PlaceOn(row);
+    PlaceOn(std::move(row));
 }
 
 // A whole table is walked lazily in rowid order. A query's rows are listed
@@ -367,8 +372,8 @@ void Recordset::RebuildView()
     else
         m_view = MakeKeyListView(m_connection, m_table, BothConditions(m_queryCondition, m_filterCondition),
                                  m_orderBy.empty() ? "rowid" : m_orderBy);
-    if (const auto first = m_view->First())
-        PlaceOn(first);
+    if (auto first = m_view->First())
+        PlaceOn(std::move(first));
     else
         m_position = Position{};
 }

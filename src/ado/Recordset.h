@@ -12,6 +12,7 @@
 namespace ado {
 
 class Connection;
+class SqliteStatement;
 struct TableInfo;
 
 enum CommandTypeEnum : long { adCmdText = 1, adCmdTable = 2, adCmdUnknown = 8 };
@@ -77,12 +78,13 @@ private:
     bool HasCurrentRow() const;
     std::size_t ColumnIndex(const CString& column) const;
     void SavePendingBeforeMove();
-    void PlaceOn(const std::optional<Row>& row);
-    void PlaceOnFirstOf(const std::optional<Row>& row);
+    void PlaceOn(std::optional<Row> row);
+    void PlaceOnFirstOf(std::optional<Row> row);
     void RebuildView();
     void InsertNewRow();
     void UpdateChangedColumns();
     void LoadSavedRow(std::int64_t rowid);
+    void BindPendingValues(SqliteStatement& statement) const;
 
     struct Position {
         Row row;
@@ -93,6 +95,7 @@ private:
 
     std::shared_ptr<Connection> m_connection;
     std::shared_ptr<const TableInfo> m_table;
+    std::string m_rowByRowidSql;  // reads back a saved row
     SqlCondition m_queryCondition;
     SqlCondition m_filterCondition;
     std::string m_orderBy;

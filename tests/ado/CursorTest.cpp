@@ -259,6 +259,22 @@ TEST_F(CursorTest, UpdateWritesOnlyTheChangedColumnsOfTheCurrentRow)
     EXPECT_EQ(Text(clients, L"LastName"), L"ChangedElsewhere") << "the saved row is read back";
 }
 
+TEST_F(CursorTest, UpdateOfSeveralColumnsAndTheAutoNumberRenumbersTheRow)
+{
+    AddClients(2);
+    Recordset clients;
+    Open(clients, L"[Clients]");
+    clients.PutCollect(L"LastName", VARIANT::FromText(L"Moved"));
+    clients.PutCollect(L"ClientID", VARIANT::FromI4(7));
+    clients.PutCollect(L"FirstName", VARIANT::FromText(L"Renamed"));
+    clients.Update();
+    EXPECT_EQ(Query("SELECT group_concat(ClientID || ':' || FirstName || '/' || LastName, ' ') FROM "
+                    "(SELECT * FROM Clients ORDER BY ClientID)"),
+              "2:First2/Last2 7:Renamed/Moved");
+    EXPECT_EQ(Long(clients, L"ClientID"), 7);
+    EXPECT_EQ(Text(clients, L"FirstName"), L"Renamed");
+}
+
 TEST_F(CursorTest, AMoveSavesAPendingChange)
 {
     AddClients(2);
