@@ -6,12 +6,15 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
+
+// Whether a copy takes the source's read-only state or is left writable.
+enum class CopiedAccess { AsSource, Writable };
 
 class CFileDescriptor {
 public:
@@ -71,7 +74,10 @@ std::string BaseNameOf(const std::string& path)
 bool CTemporaryFile::Create(const std::string& target)
 {
     static std::atomic<unsigned> s_nextNumber{0};
-    const std::string stem = FolderOf(target) + "/." + BaseNameOf(target) + ".copy-" + std::to_string(getpid()) + "-";
+    // The number only keeps copies of other processes apart; O_EXCL is what
+    // makes a name this copy's own, so asking for it once is enough.
+    static const std::string s_process = std::to_string(getpid());
+    const std::string stem = FolderOf(target) + "/." + BaseNameOf(target) + ".copy-" + s_process + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = stem + std::to_string(s_nextNumber++);
         // 0666 lets the folder's default access list and the umask decide, as
@@ -105,9 +111,11 @@ bool WriteAll(int fd, const char* data, size_t size, const std::string& name)
 
 bool CopyByReading(int from, const std::string& sourceName, int to, const std::string& targetName)
 {
-    std::vector<char> buffer(1 << 20);
+    constexpr size_t bufferSize = 1 << 20;
+    // Mostly this read only finds the end, so the buffer is left unfilled.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
     for (;;) {
-        const ssize_t got = read(from, buffer.data(), buffer.size());
+        const ssize_t got = read(from, buffer.get(), bufferSize);
         if (got == 0)
             return true;
         if (got < 0) {
@@ -115,7 +123,7 @@ bool CopyByReading(int from, const std::string& sourceName, int to, const std::s
                 continue;
             return FailWithErrno(errno, sourceName);
         }
-        if (!WriteAll(to, buffer.data(), static_cast<size_t>(got), targetName))
+        if (!WriteAll(to, buffer.get(), static_cast<size_t>(got), targetName))
             return false;
     }
 }
@@ -125,31 +133,46 @@ bool CanCopyByReadingInstead(int error)
     return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
 }
 
-// Lets the kernel copy where it can. Both files' offsets move with every
-// copy, so reading and writing can take over at any point; it also finishes
-// the copy, because some file systems report a source's end too early here.
-bool CopyContent(int from, const std::string& sourceName, int to, const std::string& targetName)
+// Lets the kernel copy the size the source had when opened. Both files'
+// offsets move with every copy, so reading and writing can take over at any
+// point; they also finish the copy, because some file systems report a
+// source's size or end too early, and a file may still grow.
+bool CopyContent(int from, const std::string& sourceName, off_t size, int to, const std::string& targetName)
 {
-    for (;;) {
+    for (off_t done = 0; done < size;) {
         const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, size_t{1} << 30, 0);
-        if (copied > 0)
+        if (copied > 0) {
+            done += copied;
             continue;
+        }
         if (copied < 0 && errno == EINTR)
             continue;
         if (copied < 0 && !CanCopyByReadingInstead(errno))
             return FailWithErrno(errno, targetName);
-        return CopyByReading(from, sourceName, to, targetName);
+        break;
     }
+    return CopyByReading(from, sourceName, to, targetName);
 }
 
-bool CopyReadOnlyState(const struct stat& source, int to, const std::string& targetName)
+// Gives the copy the owner's write permission `writable` asks for, leaving
+// the rest of its new file's permissions as they are.
+bool SetOwnerWrite(int to, bool writable, const std::string& targetName)
 {
-    if (source.st_mode & S_IWUSR)
-        return true;
     struct stat info {};
-    if (fstat(to, &info) != 0 || fchmod(to, (info.st_mode & 07777) & ~static_cast<mode_t>(S_IWUSR)) != 0)
+    if (fstat(to, &info) != 0)
+        return FailWithErrno(errno, targetName);
+    const mode_t mode = info.st_mode & 07777;
+    const mode_t wanted = writable ? mode | S_IWUSR : mode & ~static_cast<mode_t>(S_IWUSR);
+    if (wanted != mode && fchmod(to, wanted) != 0)
         return FailWithErrno(errno, targetName);
     return true;
+}
+
+bool SetAccess(const struct stat& source, CopiedAccess access, int to, const std::string& targetName)
+{
+    if (access == CopiedAccess::Writable)
+        return SetOwnerWrite(to, true, targetName);
+    return (source.st_mode & S_IWUSR) || SetOwnerWrite(to, false, targetName);
 }
 
 bool ExistsAt(const std::string& path, struct stat& info)
@@ -181,9 +204,7 @@ bool RenameReplacing(const std::string& temporary, const std::string& target)
     return true;
 }
 
-}
-
-bool CopyFile(const CString& existing, const CString& target, bool bFailIfExists)
+bool CopyFileWithAccess(const CString& existing, const CString& target, bool bFailIfExists, CopiedAccess access)
 {
     const std::string sourceName = existing.ToUtf8();
     const std::string targetName = target.ToUtf8();
@@ -206,8 +227,8 @@ bool CopyFile(const CString& existing, const CString& target, bool bFailIfExists
     CTemporaryFile copy;
     if (!copy.Create(targetName))
         return false;
-    if (!CopyContent(source.Get(), sourceName, copy.Descriptor(), targetName)
-        || !CopyReadOnlyState(sourceInfo, copy.Descriptor(), targetName))
+    if (!CopyContent(source.Get(), sourceName, sourceInfo.st_size, copy.Descriptor(), targetName)
+        || !SetAccess(sourceInfo, access, copy.Descriptor(), targetName))
         return false;
 
     const bool placed = bFailIfExists ? LinkWithoutReplacing(copy.Name(), targetName)
@@ -215,4 +236,16 @@ bool CopyFile(const CString& existing, const CString& target, bool bFailIfExists
     if (placed && !bFailIfExists)
         copy.Forget();
     return placed;
+}
+
+}
+
+bool CopyFile(const CString& existing, const CString& target, bool bFailIfExists)
+{
+    return CopyFileWithAccess(existing, target, bFailIfExists, CopiedAccess::AsSource);
+}
+
+bool CopyFileWritable(const CString& existing, const CString& target)
+{
+    return CopyFileWithAccess(existing, target, false, CopiedAccess::Writable);
 }

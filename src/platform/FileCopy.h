@@ -10,3 +10,8 @@
 // ERROR_FILE_NOT_FOUND; a source that is not a file, ERROR_ACCESS_DENIED.
 // On failure the last error (LastError.h) holds the code.
 bool CopyFile(const CString& existing, const CString& target, bool bFailIfExists);
+
+// As CopyFile(existing, target, false), but the copy is left writable by its
+// owner whatever the source's read-only state: for files that come from
+// read-only media and are changed where they are copied to.
+bool CopyFileWritable(const CString& existing, const CString& target);
