@@ -43,23 +43,32 @@ bool CannotCopy(const CString& source)
 
 // A package is read from outside: a link in it that leads out of the package
 // is never followed, so no file of this machine ends up in a client's folder.
-bool CopyOneFile(const CString& packageFolder, const CString& source, const CString& destination)
+// Only a link can lead out: a plain entry of a folder inside the package is
+// inside it too.
+bool StaysInPackage(const CDirectoryEntry& entry, const CString& path, const CFolderBoundary& package)
 {
-    if (!IsInsideFolder(source, packageFolder) || !CopyFile(source, destination, false))
+    return !entry.IsSymbolicLink() || package.Contains(path);
+}
+
+// Package files come from read-only media; the copies are changed later.
+bool CopyOneFile(const CFolderBoundary& package, const CDirectoryEntry& entry, const CString& source,
+                 const CString& destination)
+{
+    if (!StaysInPackage(entry, source, package) || !CopyFileWritable(source, destination))
         return CannotCopy(source);
-    SetFileAttributes(destination, FILE_ATTRIBUTE_NORMAL);
     return true;
 }
 
-bool CopySubfolder(const CString& packageFolder, const CString& source, const CString& destination)
+bool CopySubfolder(const CFolderBoundary& package, const CDirectoryEntry& subfolder, const CString& source,
+                   const CString& destination)
 {
-    if (!IsInsideFolder(source, packageFolder))
+    if (!StaysInPackage(subfolder, source, package))
         return CannotCopy(source);
     CreateDirectory(destination);
     bool copied = true;
     ForEachEntry(source, [&](const CDirectoryEntry& entry) {
         // Entries at this depth are copied as files; a folder here fails.
-        copied = CopyOneFile(packageFolder, source + L"/" + entry.m_strName, destination + L"/" + entry.m_strName);
+        copied = CopyOneFile(package, entry, source + L"/" + entry.m_strName, destination + L"/" + entry.m_strName);
         return copied;
     });
     return copied;
@@ -101,19 +110,19 @@ void DeleteSessionRows(CRecSessions& sessions, const CString& idText)
 
 bool CTarnbyDlg::CopyClientFolder(const CString& source, const CString& destination)
 {
+    const CFolderBoundary package(m_strSourceFolder);
     // A client without a folder has no files; anything else in its place
     // cannot be taken for its files.
     const DWORD attributes = GetFileAttributes(source);
     if (attributes != INVALID_FILE_ATTRIBUTES
-        && (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || !IsInsideFolder(source, m_strSourceFolder)))
+        && (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || !package.Contains(source)))
         return CannotCopy(source);
     CreateDirectory(destination);
     bool copied = true;
     ForEachEntry(source, [&](const CDirectoryEntry& entry) {
         const CString from = source + L"/" + entry.m_strName;
         const CString to = destination + L"/" + entry.m_strName;
-        copied = entry.IsDirectory() ? CopySubfolder(m_strSourceFolder, from, to)
-                                     : CopyOneFile(m_strSourceFolder, from, to);
+        copied = entry.IsDirectory() ? CopySubfolder(package, entry, from, to) : CopyOneFile(package, entry, from, to);
         return copied;
     });
     return copied;

@@ -1,28 +1,39 @@
 #include "platform/DirectoryListing.h"
 
 #include "platform/FileErrors.h"
-#include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
 
-DWORD AttributesOf(DIR* dir, const dirent& entry)
+// Whether the entry, its links followed, is a folder; an entry that cannot be
+// looked at (a link to nothing, or one removed meanwhile) is not.
+bool LeadsToFolder(int folder, const char* name)
 {
     struct stat info {};
-    if (fstatat(dirfd(dir), entry.d_name, &info, 0) != 0)
-        return entry.d_type == DT_DIR ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    if (S_ISDIR(info.st_mode))
-        return FILE_ATTRIBUTE_DIRECTORY;
-    return (info.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+    return fstatat(folder, name, &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
-}
-
-bool CDirectoryEntry::IsDirectory() const
+// The kind of an entry whose file system does not tell it in the listing.
+unsigned char TypeOf(int folder, const char* name)
 {
-    return (m_dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    struct stat info {};
+    if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return DT_UNKNOWN;
+    if (S_ISLNK(info.st_mode))
+        return DT_LNK;
+    return S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+}
+
+void DescribeEntry(int folder, const dirent& listed, CDirectoryEntry& entry)
+{
+    const unsigned char type = listed.d_type == DT_UNKNOWN ? TypeOf(folder, listed.d_name) : listed.d_type;
+    entry.m_bSymbolicLink = type == DT_LNK;
+    entry.m_bDirectory = type == DT_DIR || (type == DT_LNK && LeadsToFolder(folder, listed.d_name));
+}
+
 }
 
 bool CDirectoryListing::Open(const CString& folder)
@@ -43,7 +54,7 @@ bool CDirectoryListing::Next(CDirectoryEntry& entry)
     if (next == nullptr)
         return false;
     entry.m_strName = CString::FromUtf8(next->d_name);
-    entry.m_dwAttributes = AttributesOf(m_pDir.get(), *next);
+    DescribeEntry(dirfd(m_pDir.get()), *next, entry);
     return true;
 }
 

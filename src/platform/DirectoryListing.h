@@ -1,21 +1,24 @@
 #pragma once
 #include "platform/CString.h"
-#include "platform/HResult.h"
 
 #include <dirent.h>
 #include <memory>
 
-// One entry of a folder with its attributes (FileSystem.h), symbolic links
-// followed.
+// One entry of a folder. Whether it is a folder is told with symbolic links
+// followed; whether it is a link, without.
 struct CDirectoryEntry {
     CString m_strName;
-    DWORD m_dwAttributes = 0;
+    bool m_bDirectory = false;
+    bool m_bSymbolicLink = false;
 
-    bool IsDirectory() const;
+    bool IsDirectory() const { return m_bDirectory; }
+    bool IsSymbolicLink() const { return m_bSymbolicLink; }
 };
 
 // Lists every entry of one folder, "." and ".." included, in the order in
 // which the file system gives them: the platform's search for folder + "\*.*".
+// An entry's kind comes from the listing itself; only links, and entries of
+// file systems that do not tell the kind, cost a look at the entry.
 class CDirectoryListing {
 public:
     CDirectoryListing() = default;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +143,26 @@ TEST(HostilePackage, AFaultyClientStopsThePassWithNothingOfIt)
              fs::create_directory_symlink(s.Root() / "elsewhere", s.PackageFolder() / "2");
          },
          "Cannot copy file PKGDIR/2\n"},
+        {"a subfolder linked out of the package",
+         [](ImportScenario& s) {
+             s.WriteFile("elsewhere/x.dat", "x");
+             fs::create_directories(s.PackageFolder() / "2");
+             fs::create_directory_symlink(s.Root() / "elsewhere", s.PackageFolder() / "2/sub");
+         },
+         "Cannot copy file PKGDIR/2/sub\n"},
+        {"a link out of the package in a subfolder",
+         [](ImportScenario& s) {
+             s.WriteFile("secret.txt", "not for the package");
+             s.WriteFile("package/2/sub/a.dat", "a");
+             fs::create_symlink("../../../secret.txt", s.PackageFolder() / "2/sub/link.dat");
+         },
+         "Cannot copy file PKGDIR/2/sub/link.dat\n"},
+        {"a link to nothing",
+         [](ImportScenario& s) {
+             fs::create_directories(s.PackageFolder() / "2");
+             fs::create_symlink("nowhere.dat", s.PackageFolder() / "2/gone.dat");
+         },
+         "Cannot copy file PKGDIR/2/gone.dat\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,6 +226,32 @@ TEST(HostilePackage, OddButValidValuesArriveExactly)
     EXPECT_EQ(s.AppQuery("SELECT group_concat(ClientID || FileName) FROM Sessions"), "1min.dat,2max.dat");
     EXPECT_EQ(ReadFile(s.ClientsFolder() / "2/max.dat"), "max");
     EXPECT_EQ(ReadFile(s.ClientsFolder() / "1/link.dat"), "inside") << "a link within the package is followed";
+}
+
+TEST(HostilePackage, LinksThatStayInThePackageAreFollowedAtEveryDepth)
+{
+    ImportScenario s;
+    s.AddPackageClient(1, "LinkedFolder");
+    s.AddPackageClient(2, "LinkedEntries");
+    s.WriteFile("package/store/a.dat", "a");
+    s.WriteFile("package/store/deep/b.dat", "b");
+    fs::create_directory_symlink("store", s.PackageFolder() / "1");
+    s.WriteFile("package/2/own.dat", "own");
+    fs::create_directory_symlink("../store/deep", s.PackageFolder() / "2/sub");
+    fs::create_symlink("../store/a.dat", s.PackageFolder() / "2/a.dat");
+
+    const ProcessResult run = s.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(s.Log(), "");
+    const std::map<std::string, std::string> expected{
+        {"1/a.dat", "a"}, {"1/deep/b.dat", "b"}, {"2/own.dat", "own"}, {"2/a.dat", "a"}, {"2/sub/b.dat", "b"}};
+    std::map<std::string, std::string> copied;
+    for (const auto& entry : fs::recursive_directory_iterator(s.ClientsFolder())) {
+        EXPECT_FALSE(entry.is_symlink()) << entry.path() << ": the copy holds files, not links";
+        if (entry.is_regular_file())
+            copied[fs::relative(entry.path(), s.ClientsFolder()).string()] = ReadFile(entry.path());
+    }
+    EXPECT_EQ(copied, expected);
 }
 
 TEST(HostilePackage, AnApplicationDatabaseOutOfIdsTakesNothing)
