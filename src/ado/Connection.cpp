@@ -5,6 +5,7 @@
 #include "ado/SchemaQueries.h"
 #include "ado/SchemaRowset.h"
 #include "ado/SqliteError.h"
+#include "ado/TableInfo.h"
 
 #include <sqlite3.h>
 
@@ -102,6 +103,8 @@ void Connection::Close()
     m_statements.reset();
     m_db.reset();
     m_rowCounts.clear();
+    m_tableLayouts.clear();
+    m_layoutsSchemaVersion = -1;
 }
 
 sqlite3* Connection::Handle() const
@@ -216,6 +219,28 @@ std::int64_t Connection::DataVersion()
     auto statement = Prepare("PRAGMA data_version");
     statement->Step();
     return statement->ColumnInt64(0);
+}
+
+std::int64_t Connection::SchemaVersion()
+{
+    auto statement = Prepare("PRAGMA schema_version");
+    statement->Step();
+    return statement->ColumnInt64(0);
+}
+
+std::shared_ptr<const TableInfo> Connection::KnownTableLayout(const std::string& name)
+{
+    if (const std::int64_t version = SchemaVersion(); version != m_layoutsSchemaVersion) {
+        m_tableLayouts.clear();
+        m_layoutsSchemaVersion = version;
+    }
+    const auto known = m_tableLayouts.find(name);
+    return known == m_tableLayouts.end() ? nullptr : known->second;
+}
+
+void Connection::KeepTableLayout(const std::string& name, std::shared_ptr<const TableInfo> layout)
+{
+    m_tableLayouts[name] = std::move(layout);
 }
 
 std::int64_t Connection::TableRowCount(const std::string& quotedTable)

@@ -14,6 +14,7 @@ struct sqlite3;
 namespace ado {
 
 class SchemaRowset;
+struct TableInfo;
 
 enum ObjectStateEnum : long { adStateClosed = 0, adStateOpen = 1 };
 enum SchemaEnum : int { adSchemaColumns = 4, adSchemaTables = 20 };
@@ -63,6 +64,11 @@ public:
     void NoteRowDeleted(const std::string& quotedTable);
     // After a failed or undone write the kept counts may be wrong.
     void ForgetRowCounts() { m_rowCounts.clear(); }
+    // A table's layout as read before under the name given, while the
+    // database's schema is unchanged (PRAGMA schema_version), so that a
+    // table opened again and again is not read anew each time; else null.
+    std::shared_ptr<const TableInfo> KnownTableLayout(const std::string& name);
+    void KeepTableLayout(const std::string& name, std::shared_ptr<const TableInfo> layout);
     std::int64_t LastInsertRowid() const;
     long ChangedRowCount() const;
 
@@ -75,12 +81,15 @@ private:
     void CheckIsDatabase(const std::string& path);
     void RunTransactionStatement(const char* sql);
     std::int64_t DataVersion();
+    std::int64_t SchemaVersion();
 
     std::unique_ptr<sqlite3, SqliteCloser> m_db;
     std::unique_ptr<StatementCache> m_statements;
     CString m_dataSource;
     std::int64_t m_dataVersion = 0;
     std::map<std::string, std::int64_t> m_rowCounts;
+    std::int64_t m_layoutsSchemaVersion = -1;
+    std::map<std::string, std::shared_ptr<const TableInfo>> m_tableLayouts;
 };
 
 }

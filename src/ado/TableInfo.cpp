@@ -77,9 +77,11 @@ void TableInfo::IndexColumnNames()
         m_columnBySpelling.emplace(column.name.Str(), m_columnByFoldedName.at(FoldedName(column.name.Str())));
 }
 
-std::optional<TableInfo> LoadTableInfo(Connection& connection, const CString& table)
+namespace {
+
+std::optional<TableInfo> ReadTableInfo(Connection& connection, const std::string& table)
 {
-    auto name = CanonicalTableName(connection, table.ToUtf8());
+    auto name = CanonicalTableName(connection, table);
     if (!name)
         return std::nullopt;
     TableInfo info;
@@ -109,6 +111,23 @@ std::optional<TableInfo> LoadTableInfo(Connection& connection, const CString& ta
         column.newRowValue = NewRowValue(column);
     }
     info.IndexColumnNames();
+    return info;
+}
+
+}
+
+std::optional<TableInfo> LoadTableInfo(Connection& connection, const CString& table)
+{
+    const std::string name = table.ToUtf8();
+    if (const auto known = connection.KnownTableLayout(name)) {
+        TableInfo info = *known;
+        // Names are folded as the locale in force now folds them.
+        info.IndexColumnNames();
+        return info;
+    }
+    auto info = ReadTableInfo(connection, name);
+    if (info)
+        connection.KeepTableLayout(name, std::make_shared<const TableInfo>(*info));
     return info;
 }
 

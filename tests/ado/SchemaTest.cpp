@@ -121,3 +121,19 @@ TEST_F(AdoTest, AddingAColumnThatExistsIsRaised)
 }
 
 }
+
+TEST_F(AdoTest, ATableLayoutReadBeforeFollowsChangesOfTheSchema)
+{
+    RunSql(m_path, "CREATE TABLE [Layout] ([Name] TEXT);");
+    auto& connection = *m_db.GetConnection();
+    ASSERT_TRUE(ado::LoadTableInfo(connection, L"Layout").has_value());
+    EXPECT_FALSE(ado::LoadTableInfo(connection, L"Layout")->FindColumn(L"Extra"));
+
+    RunSql(m_path, "ALTER TABLE [Layout] ADD COLUMN [Extra] TEXT;");
+    EXPECT_EQ(ado::LoadTableInfo(connection, L"Layout")->FindColumn(L"Extra"), std::optional<std::size_t>(1))
+        << "another connection's change";
+    m_db.Execute(L"ALTER TABLE [Layout] ADD COLUMN [Own] TEXT");
+    EXPECT_EQ(ado::LoadTableInfo(connection, L"layout")->FindColumn(L"Own"), std::optional<std::size_t>(2));
+    m_db.Execute(L"DROP TABLE [Layout]");
+    EXPECT_FALSE(ado::LoadTableInfo(connection, L"Layout").has_value());
+}
