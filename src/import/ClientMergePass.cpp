@@ -8,6 +8,7 @@
 #include "import/ImportBatch.h"
 #include "import/DuplicateIdPrompt.h"
 #include "import/ImportRecovery.h"
+#include "platform/MessageBox.h"
 #include "records/RecClients.h"
 #include "records/RecSessions.h"
 
@@ -106,13 +107,16 @@ bool MergeClient(CTarnbyDlg& dlg, CImportBatch& batch, CRecClients& appClients, 
     const CString criteria = L"ClientID = " + packageIdText;
     const bool clash = appClients.LocateRecord(criteria);
     if (clash) {
-        // The clients before are kept before anyone is asked, and the client
-        // to overwrite may be one of them, whose folder must be in place.
-        if (!batch.Commit())
+        // The database is not held while a person thinks.
+        if (MessageBoxWaitsForUser() && !batch.Commit())
             return false;
         progress.Hide();
     }
     const bool overwrite = clash && AskToOverwriteClient(dlg, packageIdText);
+    // The client to overwrite may be one of the batch, whose folder must be
+    // in place before it is set aside.
+    if (overwrite && !batch.Commit())
+        return false;
 
     CClientImport client(batch, packageIdText);
     if (overwrite) {

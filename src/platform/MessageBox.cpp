@@ -21,6 +21,16 @@ PresenterRegistry& Presenters()
     return s_presenters;
 }
 
+PresenterRegistry::const_iterator FirstAvailablePresenter()
+{
+    const PresenterRegistry& presenters = Presenters();
+    for (auto it = presenters.begin(); it != presenters.end(); ++it) {
+        if (it->second && it->second->IsAvailable())
+            return it;
+    }
+    return presenters.end();
+}
+
 }
 
 void RegisterMessageBoxPresenter(PresenterSlot slot, std::unique_ptr<CMessageBoxPresenter> presenter)
@@ -30,11 +40,15 @@ void RegisterMessageBoxPresenter(PresenterSlot slot, std::unique_ptr<CMessageBox
 
 int MessageBox(const CString& text, const CString& caption, UINT flags)
 {
-    for (const auto& [slot, presenter] : Presenters()) {
-        if (presenter && presenter->IsAvailable())
-            return presenter->Present(text, caption, flags);
-    }
+    if (const auto found = FirstAvailablePresenter(); found != Presenters().end())
+        return found->second->Present(text, caption, flags);
     return DefaultButton(flags);
+}
+
+bool MessageBoxWaitsForUser()
+{
+    const auto found = FirstAvailablePresenter();
+    return found != Presenters().end() && found->first != PresenterSlot::Stream;
 }
 
 int AfxMessageBox(const CString& text, UINT flags)

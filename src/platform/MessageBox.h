@@ -19,6 +19,10 @@ constexpr int IDNO = 7;
 // be asked. The first available presenter (MessageBoxPresenter.h) shows it.
 int MessageBox(const CString& text, const CString& caption, UINT flags);
 
+// Whether a message box shown now would wait for a person (on a terminal or
+// a display), rather than be answered from the standard streams or not at all.
+bool MessageBoxWaitsForUser();
+
 // The message box of the application, captioned with its name.
 int AfxMessageBox(const CString& text, UINT flags);
 

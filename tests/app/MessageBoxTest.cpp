@@ -149,4 +149,18 @@ TEST_F(PresenterOrder, NoPresenterGivesTheDefaultButton)
     EXPECT_EQ(MessageBox(L"text", L"caption", MB_OK), IDOK);
 }
 
+TEST_F(PresenterOrder, OnlyATerminalOrADisplayWaitsForAPerson)
+{
+    struct Case {
+        bool terminal, graphical, stream, waits;
+    };
+    for (const Case c : {Case{true, true, true, true}, Case{false, true, true, true}, Case{false, false, true, false},
+                         Case{false, false, false, false}}) {
+        RegisterMessageBoxPresenter(PresenterSlot::Terminal, std::make_unique<FixedPresenter>(c.terminal, IDNO));
+        RegisterMessageBoxPresenter(PresenterSlot::Graphical, std::make_unique<FixedPresenter>(c.graphical, IDNO));
+        RegisterMessageBoxPresenter(PresenterSlot::Stream, std::make_unique<FixedPresenter>(c.stream, IDNO));
+        EXPECT_EQ(MessageBoxWaitsForUser(), c.waits) << c.terminal << c.graphical << c.stream;
+    }
+}
+
 }

@@ -47,6 +47,30 @@ TEST(ClientImport, NewClientsGetNewIdsWithTheirFoldersAndSessions)
     EXPECT_FALSE(fs::exists(s.DataFolder() / "Clients.imp"));
 }
 
+// Clients are committed in batches: a client imported earlier in the same run
+// can be the one a later package client overwrites.
+TEST(ClientImport, AClientImportedInTheSameRunCanBeOverwrittenWhole)
+{
+    ImportScenario s;
+    s.AddAppClient(5, "Existing");
+    s.AddPackageClient(1, "Ada");
+    s.AddPackageSession(1, 1, "ada.dat");
+    s.WriteFile("package/1/ada.dat", "ada");
+    s.AddPackageClient(6, "Cy");
+    s.AddPackageSession(6, 1, "cy.dat");
+    s.WriteFile("package/6/cy.dat", "cy");
+
+    const ProcessResult run = s.Run("y\n");
+    EXPECT_EQ(s.Log(), "");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(s.AppQuery("SELECT group_concat(ClientID || ':' || FirstName, ',') FROM Clients"), "5:Existing,6:Cy");
+    EXPECT_EQ(s.AppQuery("SELECT group_concat(ClientID || FileName, ',') FROM Sessions"), "6cy.dat");
+    EXPECT_EQ(ReadFile(s.ClientsFolder() / "6/cy.dat"), "cy");
+    EXPECT_FALSE(fs::exists(s.ClientsFolder() / "6/ada.dat"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.ClientsFolder()), fs::directory_iterator()), 1)
+        << "no folder is left pending";
+}
+
 class ClashTest : public ::testing::Test {
 protected:
     void SetUp() override
