@@ -246,6 +246,12 @@ target() { # WHAT VALUE LIMIT
 echo
 echo "Targets:"
 target "W1 import / baseline wall time" "$(ratio "${import_wall[W1]}" "${baseline_wall[W1]}")" 2.0
+# The program waits half a second after it starts before it imports (its
+# hidden dialog's one-shot timer): a fixed cost, shown apart for what it is.
+if number "${import_wall[W1]:-}"; then
+  printf '  %-52s %8s\n' "  the same without the 0.5 s start-up wait" \
+    "$(ratio "$(awk -v w="${import_wall[W1]}" 'BEGIN { printf "%.2f", w - 0.5 }')" "${baseline_wall[W1]}")"
+fi
 # A failed run's memory proves nothing.
 w1_peak=-
 if number "${import_wall[W1]:-}"; then w1_peak=${import_peak[W1]}; fi
