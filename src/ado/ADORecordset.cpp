@@ -48,6 +48,7 @@ void CADORecordset::LoadFields()
     if (IsEOF() || IsBOF())
         return;
     bool load = true;
+    m_nextBinder = 0;
     ExchangeFields(load);
 }
 
@@ -56,6 +57,7 @@ void CADORecordset::StoreFields()
     if (IsEOF() || IsBOF())
         return;
     bool load = false;
+    m_nextBinder = 0;
     ExchangeFields(load);
 }
 
@@ -82,6 +84,7 @@ bool CADORecordset::Open(const wchar_t* source, int, bool)
 
 void CADORecordset::Close()
 {
+    m_boundColumns.clear();
     if (!IsOpen())
         return;
     m_pRecordset->PutSort(CString());

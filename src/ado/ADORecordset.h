@@ -5,7 +5,10 @@
 #include "platform/OleDateTime.h"
 #include "platform/Variant.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CADODatabase;
 namespace ado { class Connection; class Recordset; }
@@ -75,7 +78,24 @@ protected:
     void ExchangeBool(bool& bLoad, const wchar_t* column, int& member);
 
 private:
-    VARIANT ReadFieldVariant(const CString& column, const CString& otherInfo);
+    // A column a binder of ExchangeFields names, looked up in the open table
+    // once: a record names every column on every row, always in one order.
+    struct BoundColumn {
+        std::wstring bracketedName;
+        CString name;
+        std::size_t index = 0;
+    };
+    // bColumnInErrors: a failure tells the column, as a read into an int does.
+    const BoundColumn& BindColumn(const wchar_t* bracketedName, bool bColumnInErrors);
+    std::size_t FieldIndex(const CString& column, bool bColumnInErrors);
+    VARIANT ReadField(std::size_t index, const CString& column, bool bColumnInErrors);
+    bool LoadField(std::size_t index, const CString& column, double& value);
+    bool LoadField(std::size_t index, const CString& column, long& value);
+    bool LoadField(std::size_t index, const CString& column, int& value);
+    bool LoadField(std::size_t index, const CString& column, CString& value, const CString& dateFormat);
+    bool LoadField(std::size_t index, const CString& column, COleDateTime& value);
+    bool LoadField(std::size_t index, const CString& column, bool& value);
+    bool StoreField(std::size_t index, const VARIANT& value);
 
     std::shared_ptr<ado::Recordset> m_pRecordset;
     CADODatabase* m_pDatabase;
@@ -84,6 +104,8 @@ private:
     CString m_strLastError;
     DWORD m_dwLastError = 0;
     CString m_strSource;
+    std::vector<BoundColumn> m_boundColumns;
+    std::size_t m_nextBinder = 0;
 };
 
 // The bare column name: the bracketed name without its first and last character.

@@ -280,4 +280,9 @@ long Connection::ChangedRowCount() const
     return sqlite3_changes(Handle());
 }
 
+std::int64_t Connection::TotalChangedRowCount() const
+{
+    return sqlite3_total_changes64(Handle());
+}
+
 }

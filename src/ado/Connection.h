@@ -71,6 +71,8 @@ public:
     void KeepTableLayout(const std::string& name, std::shared_ptr<const TableInfo> layout);
     std::int64_t LastInsertRowid() const;
     long ChangedRowCount() const;
+    // Rows changed since the connection opened, including by triggers.
+    std::int64_t TotalChangedRowCount() const;
 
 private:
     struct SqliteCloser {

@@ -62,7 +62,9 @@ void Recordset::Open(const CString& source, std::shared_ptr<Connection> connecti
     m_orderBy = std::move(query.orderBy);
     m_filterCondition = {};
     m_editMode = adEditNone;
-    m_pending.clear();
+    m_pending.Reset(m_table->columns.size());
+    m_insertColumns.clear();
+    m_insertSql.clear();
     RebuildView();
     m_open = true;
 }
@@ -82,7 +84,7 @@ void Recordset::Close()
     m_connection.reset();
     m_position = Position{};
     m_editMode = adEditNone;
-    m_pending.clear();
+    m_pending.Clear();
 }
 
 bool Recordset::IsEOF() const
@@ -135,9 +137,10 @@ void Recordset::AddNew()
     m_beforeAddNew = m_position;
     m_position = Position{};
     m_position.bof = m_position.eof = false;
+    m_position.row.values.reserve(m_table->columns.size());
     for (const ColumnInfo& column : m_table->columns)
         m_position.row.values.push_back(column.newRowValue);
-    m_pending.clear();
+    m_pending.Clear();
     m_editMode = adEditAdd;
 }
 
@@ -155,49 +158,101 @@ void Recordset::Update()
         m_connection->ForgetRowCounts();
         throw;
     }
-    m_pending.clear();
+    m_pending.Clear();
     m_editMode = adEditNone;
 }
 
 void Recordset::InsertNewRow()
 {
-    std::string sql = "INSERT INTO " + m_table->quotedName;
-    if (m_pending.empty()) {
-        sql += " DEFAULT VALUES";
-    } else {
-        std::string columns;
-        std::string marks;
-        for (const auto& [index, value] : m_pending) {
-            columns += (columns.empty() ? "" : ", ") + m_table->columns[index].quotedName;
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        sql += " (" + columns + ") VALUES (" + marks + ")";
-    }
+    const std::int64_t changesBefore = m_connection->TotalChangedRowCount();
     {
-        auto statement = m_connection->Prepare(sql);
+        auto statement = m_connection->Prepare(InsertSqlForPending());
         BindPendingValues(*statement);
         statement->Step();
     }
     const std::int64_t rowid = m_connection->LastInsertRowid();
     m_connection->NoteRowInserted(m_table->quotedName);
     m_view->RowAdded(rowid);
-    LoadSavedRow(rowid);
+    // A change beyond the one row means a trigger ran, which may have
+    // rewritten the row; then only reading it back tells what it holds.
+    std::optional<Row> inserted;
+    if (m_connection->TotalChangedRowCount() - changesBefore == 1)
+        inserted = RowAsInserted(rowid);
+    if (inserted)
+        PlaceOn(std::move(inserted));
+    else
+        LoadSavedRow(rowid);
+}
+
+const std::string& Recordset::InsertSqlForPending()
+{
+    std::vector<std::size_t> columns;
+    columns.reserve(m_pending.Count());
+    m_pending.ForEach([&](std::size_t index, const StoredValue&) { columns.push_back(index); });
+    if (columns == m_insertColumns && !m_insertSql.empty())
+        return m_insertSql;
+    std::string sql = "INSERT INTO " + m_table->quotedName;
+    if (columns.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        std::string names;
+        std::string marks;
+        for (const std::size_t index : columns) {
+            names += (names.empty() ? "" : ", ") + m_table->columns[index].quotedName;
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        sql += " (" + names + ") VALUES (" + marks + ")";
+    }
+    m_insertColumns = std::move(columns);
+    m_insertSql = std::move(sql);
+    return m_insertSql;
+}
+
+// The row as the database holds it after an insert that nothing else
+// changed: the assigned values as the columns' affinities store them, the
+// AutoNumber, and for a column left alone NULL when it has no DEFAULT.
+// nullopt when any of that is uncertain (a DEFAULT, a value SQLite may
+// convert), so that the row is read back instead; the pending values are
+// untouched then.
+std::optional<Row> Recordset::RowAsInserted(std::int64_t rowid)
+{
+    const std::vector<ColumnInfo>& columns = m_table->columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].autoNumber)
+            continue;
+        const StoredValue* pending = m_pending.Find(i);
+        if (pending ? !IsStoredAsPredicted(columns[i].affinity, *pending) : columns[i].defaultSql.has_value())
+            return std::nullopt;
+    }
+    Row row;
+    row.rowid = rowid;
+    row.values.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        StoredValue* pending = m_pending.Find(i);
+        if (columns[i].autoNumber)
+            row.values.emplace_back(rowid);
+        else if (pending)
+            row.values.push_back(AsStored(columns[i].affinity, std::move(*pending)));
+        else
+            row.values.emplace_back(NullValue{});
+    }
+    return row;
 }
 
 void Recordset::UpdateChangedColumns()
 {
     std::string assignments;
     std::int64_t newRowid = m_position.row.rowid;
-    for (const auto& [index, value] : m_pending) {
+    m_pending.ForEach([&](std::size_t index, const StoredValue& value) {
         const ColumnInfo& column = m_table->columns[index];
         assignments += (assignments.empty() ? "" : ", ") + column.quotedName + " = ?";
         if (const auto* number = std::get_if<std::int64_t>(&value); number && column.autoNumber)
             newRowid = *number;
-    }
+    });
     {
         auto statement = m_connection->Prepare("UPDATE " + m_table->quotedName + " SET " + assignments + " WHERE rowid = ?");
         BindPendingValues(*statement);
-        statement->Bind(static_cast<int>(m_pending.size()) + 1, m_position.row.rowid);
+        statement->Bind(static_cast<int>(m_pending.Count()) + 1, m_position.row.rowid);
         statement->Step();
     }
     if (m_connection->ChangedRowCount() == 0)
@@ -215,12 +270,10 @@ void Recordset::LoadSavedRow(std::int64_t rowid)
     PlaceOn(std::move(saved));
 }
 
-// In the order of m_pending, which is the order the SQL names the columns.
 void Recordset::BindPendingValues(SqliteStatement& statement) const
 {
     int parameter = 1;
-    for (const auto& entry : m_pending)
-        statement.Bind(parameter++, entry.second);
+    m_pending.ForEach([&](std::size_t, const StoredValue& value) { statement.Bind(parameter++, value); });
 }
 
 void Recordset::CancelUpdate()
@@ -228,7 +281,7 @@ void Recordset::CancelUpdate()
     RequireOpen();
     if (m_editMode == adEditAdd)
         m_position = m_beforeAddNew;
-    m_pending.clear();
+    m_pending.Clear();
     m_editMode = adEditNone;
 }
 
@@ -243,7 +296,7 @@ void Recordset::Delete(AffectEnum affect)
     }
     if (!HasCurrentRow())
         FailNoCurrentRecord();
-    m_pending.clear();
+    m_pending.Clear();
     m_editMode = adEditNone;
     try {
         auto statement = m_connection->Prepare("DELETE FROM " + m_table->quotedName + " WHERE rowid = ?");
@@ -300,24 +353,37 @@ void Recordset::PutSort(const CString& sort)
 
 VARIANT Recordset::GetCollect(const CString& column)
 {
-    RequireOpen();
-    const std::size_t index = ColumnIndex(column);
-    if (!HasCurrentRow())
-        FailNoCurrentRecord();
-    const ColumnInfo& info = m_table->columns[index];
-    const auto pending = m_pending.find(index);
-    return VariantOfStored(pending != m_pending.end() ? pending->second : m_position.row.values[index], info.type,
-                           info.name);
+    return GetCollectAt(ColumnIndexOf(column));
 }
 
 void Recordset::PutCollect(const CString& column, const VARIANT& value)
 {
+    PutCollectAt(ColumnIndexOf(column), value);
+}
+
+std::size_t Recordset::ColumnIndexOf(const CString& column) const
+{
     RequireOpen();
-    const std::size_t index = ColumnIndex(column);
+    return ColumnIndex(column);
+}
+
+VARIANT Recordset::GetCollectAt(std::size_t index)
+{
+    RequireOpen();
     if (!HasCurrentRow())
         FailNoCurrentRecord();
     const ColumnInfo& info = m_table->columns[index];
-    m_pending[index] = StoredOfVariant(value, info.type, info.name);
+    const StoredValue* pending = m_pending.Find(index);
+    return VariantOfStored(pending ? *pending : m_position.row.values[index], info.type, info.name);
+}
+
+void Recordset::PutCollectAt(std::size_t index, const VARIANT& value)
+{
+    RequireOpen();
+    if (!HasCurrentRow())
+        FailNoCurrentRecord();
+    const ColumnInfo& info = m_table->columns[index];
+    m_pending.Set(index, StoredOfVariant(value, info.type, info.name));
     if (m_editMode == adEditNone)
         m_editMode = adEditInProgress;
 }
@@ -376,6 +442,38 @@ void Recordset::RebuildView()
         PlaceOn(std::move(first));
     else
         m_position = Position{};
+}
+
+void Recordset::PendingValues::Reset(std::size_t columns)
+{
+    m_values.assign(columns, std::nullopt);
+    m_count = 0;
+}
+
+void Recordset::PendingValues::Clear()
+{
+    if (m_count == 0)
+        return;
+    for (std::optional<StoredValue>& value : m_values)
+        value.reset();
+    m_count = 0;
+}
+
+void Recordset::PendingValues::Set(std::size_t index, StoredValue value)
+{
+    if (!m_values[index])
+        ++m_count;
+    m_values[index] = std::move(value);
+}
+
+const StoredValue* Recordset::PendingValues::Find(std::size_t index) const
+{
+    return m_values[index] ? &*m_values[index] : nullptr;
+}
+
+StoredValue* Recordset::PendingValues::Find(std::size_t index)
+{
+    return m_values[index] ? &*m_values[index] : nullptr;
 }
 
 }

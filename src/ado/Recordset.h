@@ -5,9 +5,10 @@
 #include "platform/Variant.h"
 
 #include <cstddef>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace ado {
 
@@ -72,6 +73,12 @@ public:
     VARIANT GetCollect(const CString& column);
     // Assigns the column of the current row; saved by Update.
     void PutCollect(const CString& column, const VARIANT& value);
+    // The same by the column's index, which ColumnIndexOf gives for as long
+    // as the recordset stays open: a record that names every column on every
+    // row looks each name up once.
+    std::size_t ColumnIndexOf(const CString& column) const;
+    VARIANT GetCollectAt(std::size_t index);
+    void PutCollectAt(std::size_t index, const VARIANT& value);
 
 private:
     void RequireOpen() const;
@@ -83,8 +90,36 @@ private:
     void RebuildView();
     void InsertNewRow();
     void UpdateChangedColumns();
+    const std::string& InsertSqlForPending();
+    std::optional<Row> RowAsInserted(std::int64_t rowid);
     void LoadSavedRow(std::int64_t rowid);
     void BindPendingValues(SqliteStatement& statement) const;
+
+    // The values assigned to the current row and not yet saved, by column.
+    class PendingValues {
+    public:
+        void Reset(std::size_t columns);
+        void Clear();
+        bool IsEmpty() const { return m_count == 0; }
+        std::size_t Count() const { return m_count; }
+        void Set(std::size_t index, StoredValue value);
+        const StoredValue* Find(std::size_t index) const;
+        StoredValue* Find(std::size_t index);
+        // Calls visit(index, value) for each, lowest index first: the order
+        // the SQL of a save names the columns in.
+        template <typename Visit>
+        void ForEach(Visit visit) const
+        {
+            for (std::size_t i = 0; i < m_values.size(); ++i) {
+                if (m_values[i])
+                    visit(i, *m_values[i]);
+            }
+        }
+
+    private:
+        std::vector<std::optional<StoredValue>> m_values;
+        std::size_t m_count = 0;
+    };
 
     struct Position {
         Row row;
@@ -104,7 +139,10 @@ private:
     Position m_position;
     Position m_beforeAddNew;
     EditModeEnum m_editMode = adEditNone;
-    std::map<std::size_t, StoredValue> m_pending;
+    PendingValues m_pending;
+    // The INSERT of the last save, kept while the next one assigns the same columns.
+    std::vector<std::size_t> m_insertColumns;
+    std::string m_insertSql;
 };
 
 }

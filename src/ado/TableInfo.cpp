@@ -97,6 +97,7 @@ std::optional<TableInfo> ReadTableInfo(Connection& connection, const std::string
         column.quotedName = QuoteIdentifier(columnName);
         column.declaredType = TextOf(statement->Column(1));
         column.type = VariantTypeOfDeclared(column.declaredType);
+        column.affinity = AffinityOfDeclared(column.declaredType);
         column.notNull = statement->ColumnInt64(2) != 0;
         if (const StoredValue dflt = statement->Column(3); std::holds_alternative<std::string>(dflt))
             column.defaultSql = std::get<std::string>(dflt);

@@ -1,4 +1,5 @@
 #pragma once
+#include "ado/ColumnAffinity.h"
 #include "ado/StoredValue.h"
 #include "platform/CString.h"
 #include "platform/Variant.h"
@@ -18,6 +19,7 @@ struct ColumnInfo {
     std::string quotedName;
     std::string declaredType;
     VARTYPE type = VT_EMPTY;  // VariantTypeOfDeclared of the declared type
+    ColumnAffinity affinity = ColumnAffinity::Blob;
     bool notNull = false;
     bool autoNumber = false;  // the INTEGER PRIMARY KEY: the database numbers new rows
     std::optional<std::string> defaultSql;  // the DEFAULT clause as written

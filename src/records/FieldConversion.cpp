@@ -103,7 +103,7 @@ bool ConvertToText(VARIANT& value, CString& output, const CString& dateFormat)
     case VT_DATE:
         output = COleDateTime(value.date).Format(dateFormat.IsEmpty() ? kDefaultDateFormat : dateFormat.GetString());
         return true;
-    case VT_BSTR: output = value.bstrVal; return true;
+    case VT_BSTR: output = std::move(value.bstrVal); return true;
     case VT_BOOL: output = value.boolVal == VARIANT_TRUE ? L"T" : L"F"; return true;
     default: return false;
     }
@@ -137,4 +137,34 @@ bool ConvertToBool(const VARIANT& value, bool& output)
     case VT_BOOL: output = value.boolVal == VARIANT_TRUE; return true;
     default: return false;
     }
+}
+
+VARIANT FieldVariantOf(const CString& value)
+{
+    return value.IsEmpty() ? VARIANT::Null() : VARIANT::FromText(value);
+}
+
+VARIANT FieldVariantOf(int value)
+{
+    return VARIANT::FromI2(static_cast<std::int16_t>(value & 0xFFFF));
+}
+
+VARIANT FieldVariantOf(long value)
+{
+    return VARIANT::FromI4(static_cast<std::int32_t>(value));
+}
+
+VARIANT FieldVariantOf(double value)
+{
+    return VARIANT::FromR8(value);
+}
+
+VARIANT FieldVariantOf(const COleDateTime& value)
+{
+    return value.GetStatus() == COleDateTime::valid ? VARIANT::FromDate(value.m_dt) : VARIANT();
+}
+
+VARIANT FieldVariantOf(bool value)
+{
+    return VARIANT::FromBool(value);
 }

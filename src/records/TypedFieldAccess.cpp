@@ -4,18 +4,12 @@
 #include "ado/Recordset.h"
 #include "records/FieldConversion.h"
 
-VARIANT CADORecordset::ReadFieldVariant(const CString& column, const CString& otherInfo)
-{
-    try {
-        if (!m_pRecordset)
-            ThrowComError(E_POINTER);
-        return m_pRecordset->GetCollect(column);
-    } catch (const CComError& error) {
-        RaiseComError(error, otherInfo);
-    }
-}
-
 namespace {
+
+CString ErrorInfo(const CString& column, bool bColumnInErrors)
+{
+    return bColumnInErrors ? L"Column: " + column : CString();
+}
 
 // Reads the column and converts it, raising a conversion's COM error on the
 // recordset like a failed read.
@@ -31,75 +25,132 @@ bool ReadConverted(CADORecordset& recordset, VARIANT field, Output& output, Conv
 
 }
 
-bool CADORecordset::GetFieldValue(const CString& column, double& value)
-{
-    return ReadConverted(*this, ReadFieldVariant(column, CString()), value, ConvertToDouble);
-}
-
-bool CADORecordset::GetFieldValue(const CString& column, long& value)
-{
-    return ConvertToLong(ReadFieldVariant(column, CString()), value);
-}
-
-bool CADORecordset::GetFieldValue(const CString& column, int& value)
-{
-    return ConvertToShortInt(ReadFieldVariant(column, L"Column: " + column), value);
-}
-
-bool CADORecordset::GetFieldValue(const CString& column, CString& value, CString dateFormat)
-{
-    return ReadConverted(*this, ReadFieldVariant(column, CString()), value,
-                         [&dateFormat](VARIANT& field, CString& output) { return ConvertToText(field, output, dateFormat); });
-}
-
-bool CADORecordset::GetFieldValue(const CString& column, COleDateTime& value)
-{
-    return ReadConverted(*this, ReadFieldVariant(column, CString()), value, ConvertToDate);
-}
-
-bool CADORecordset::GetFieldValue(const CString& column, bool& value)
-{
-    return ConvertToBool(ReadFieldVariant(column, CString()), value);
-}
-
-bool CADORecordset::PutFieldVariant(const CString& column, const VARIANT& value)
+std::size_t CADORecordset::FieldIndex(const CString& column, bool bColumnInErrors)
 {
     try {
         if (!m_pRecordset)
             ThrowComError(E_POINTER);
-        m_pRecordset->PutCollect(column, value);
+        return m_pRecordset->ColumnIndexOf(column);
+    } catch (const CComError& error) {
+        RaiseComError(error, ErrorInfo(column, bColumnInErrors));
+    }
+}
+
+VARIANT CADORecordset::ReadField(std::size_t index, const CString& column, bool bColumnInErrors)
+{
+    try {
+        if (!m_pRecordset)
+            ThrowComError(E_POINTER);
+        return m_pRecordset->GetCollectAt(index);
+    } catch (const CComError& error) {
+        RaiseComError(error, ErrorInfo(column, bColumnInErrors));
+    }
+}
+
+bool CADORecordset::StoreField(std::size_t index, const VARIANT& value)
+{
+    try {
+        if (!m_pRecordset)
+            ThrowComError(E_POINTER);
+        m_pRecordset->PutCollectAt(index, value);
         return true;
     } catch (const CComError& error) {
         RaiseComError(error, CString());
     }
 }
 
+bool CADORecordset::LoadField(std::size_t index, const CString& column, double& value)
+{
+    return ReadConverted(*this, ReadField(index, column, false), value, ConvertToDouble);
+}
+
+bool CADORecordset::LoadField(std::size_t index, const CString& column, long& value)
+{
+    return ConvertToLong(ReadField(index, column, false), value);
+}
+
+bool CADORecordset::LoadField(std::size_t index, const CString& column, int& value)
+{
+    return ConvertToShortInt(ReadField(index, column, true), value);
+}
+
+bool CADORecordset::LoadField(std::size_t index, const CString& column, CString& value, const CString& dateFormat)
+{
+    return ReadConverted(*this, ReadField(index, column, false), value,
+                         [&dateFormat](VARIANT& field, CString& output) { return ConvertToText(field, output, dateFormat); });
+}
+
+bool CADORecordset::LoadField(std::size_t index, const CString& column, COleDateTime& value)
+{
+    return ReadConverted(*this, ReadField(index, column, false), value, ConvertToDate);
+}
+
+bool CADORecordset::LoadField(std::size_t index, const CString& column, bool& value)
+{
+    return ConvertToBool(ReadField(index, column, false), value);
+}
+
+bool CADORecordset::GetFieldValue(const CString& column, double& value)
+{
+    return LoadField(FieldIndex(column, false), column, value);
+}
+
+bool CADORecordset::GetFieldValue(const CString& column, long& value)
+{
+    return LoadField(FieldIndex(column, false), column, value);
+}
+
+bool CADORecordset::GetFieldValue(const CString& column, int& value)
+{
+    return LoadField(FieldIndex(column, true), column, value);
+}
+
+bool CADORecordset::GetFieldValue(const CString& column, CString& value, CString dateFormat)
+{
+    return LoadField(FieldIndex(column, false), column, value, dateFormat);
+}
+
+bool CADORecordset::GetFieldValue(const CString& column, COleDateTime& value)
+{
+    return LoadField(FieldIndex(column, false), column, value);
+}
+
+bool CADORecordset::GetFieldValue(const CString& column, bool& value)
+{
+    return LoadField(FieldIndex(column, false), column, value);
+}
+
+bool CADORecordset::PutFieldVariant(const CString& column, const VARIANT& value)
+{
+    return StoreField(FieldIndex(column, false), value);
+}
+
 bool CADORecordset::SetFieldValue(const CString& column, const CString& value)
 {
-    return PutFieldVariant(column, value.IsEmpty() ? VARIANT::Null() : VARIANT::FromText(value));
+    return PutFieldVariant(column, FieldVariantOf(value));
 }
 
 bool CADORecordset::SetFieldValue(const CString& column, int value)
 {
-    return PutFieldVariant(column, VARIANT::FromI2(static_cast<std::int16_t>(value & 0xFFFF)));
+    return PutFieldVariant(column, FieldVariantOf(value));
 }
 
 bool CADORecordset::SetFieldValue(const CString& column, long value)
 {
-    return PutFieldVariant(column, VARIANT::FromI4(static_cast<std::int32_t>(value)));
+    return PutFieldVariant(column, FieldVariantOf(value));
 }
 
 bool CADORecordset::SetFieldValue(const CString& column, double value)
 {
-    return PutFieldVariant(column, VARIANT::FromR8(value));
+    return PutFieldVariant(column, FieldVariantOf(value));
 }
 
 bool CADORecordset::SetFieldValue(const CString& column, const COleDateTime& value)
 {
-    return PutFieldVariant(column, value.GetStatus() == COleDateTime::valid ? VARIANT::FromDate(value.m_dt) : VARIANT());
+    return PutFieldVariant(column, FieldVariantOf(value));
 }
 
 bool CADORecordset::SetFieldValue(const CString& column, bool value)
 {
-    return PutFieldVariant(column, VARIANT::FromBool(value));
+    return PutFieldVariant(column, FieldVariantOf(value));
 }

@@ -216,6 +216,61 @@ TEST_F(CursorTest, ANewRowHoldsTheColumnDefaultsAndGetsItsNumberAtUpdate)
     EXPECT_EQ(Text(clients, L"FirstName"), L"New");
 }
 
+struct SavedCase {
+    const char* declaredType;
+    VARIANT written;
+    VARIANT shown;
+};
+
+// After Update a new row shows what the database made of it: values the
+// column's affinity converts, a DEFAULT the database works out, a trigger's change.
+TEST_F(CursorTest, ASavedNewRowShowsWhatTheDatabaseHolds)
+{
+    const SavedCase cases[] = {
+        {"AMOUNT", VARIANT::FromR8(2.0), VARIANT::FromI4(2)},
+        {"AMOUNT", VARIANT::FromR8(2.5), VARIANT::FromR8(2.5)},
+        {"AMOUNT", VARIANT::FromR8(-0.0), VARIANT::FromI4(0)},
+        {"AMOUNT", VARIANT::FromR8(1e300), VARIANT::FromR8(1e300)},
+        {"AMOUNT", VARIANT::FromText(L" 12 "), VARIANT::FromI4(12)},
+        {"AMOUNT", VARIANT::FromText(L"12:30"), VARIANT::FromText(L"12:30")},
+        {"BIGINT", VARIANT::FromText(L"0042"), VARIANT::FromI4(42)},
+        {"MEMO", VARIANT::FromText(L"0042"), VARIANT::FromText(L"42")},
+        {"FLOATY", VARIANT::FromI4(3), VARIANT::FromR8(3.0)},
+        {"FLOATY", VARIANT::FromR8(-2.0), VARIANT::FromR8(-2.0)},
+        {"", VARIANT::FromText(L"0042"), VARIANT::FromText(L"0042")},
+    };
+    int table = 0;
+    for (const SavedCase& c : cases) {
+        const std::string name = "A" + std::to_string(++table);
+        RunSql(m_path, "CREATE TABLE " + name + " ([ID] INTEGER PRIMARY KEY, [V] " + c.declaredType + ");");
+        Recordset row;
+        Open(row, CString::FromUtf8(name));
+        row.AddNew();
+        row.PutCollect(L"V", c.written);
+        row.Update();
+        const std::string what = std::string(c.declaredType) + " " + std::to_string(table);
+        ExpectVariant(row.GetCollect(L"V"), c.shown, what);
+        EXPECT_EQ(std::to_string(Long(row, L"ID")), Query("SELECT max(ID) FROM " + name)) << what;
+    }
+
+    RunSql(m_path, "CREATE TABLE D ([ID] INTEGER PRIMARY KEY, [Made] VARCHAR(30) DEFAULT (datetime(0, 'unixepoch')));"
+                   "CREATE TABLE T ([T] VARCHAR(20), [Seen] VARCHAR(20));"
+                   "CREATE TRIGGER Mark AFTER INSERT ON T BEGIN UPDATE T SET Seen = 'by trigger' WHERE rowid = NEW.rowid; END;");
+    Recordset defaulted;
+    Open(defaulted, L"D");
+    defaulted.AddNew();
+    EXPECT_EQ(defaulted.GetCollect(L"Made").vt, VT_NULL) << "worked out only when saved";
+    defaulted.Update();
+    EXPECT_EQ(Text(defaulted, L"Made"), L"1970-01-01 00:00:00");
+    Recordset triggered;
+    Open(triggered, L"T");
+    triggered.AddNew();
+    triggered.PutCollect(L"T", VARIANT::FromText(L"written"));
+    triggered.Update();
+    EXPECT_EQ(Text(triggered, L"Seen"), L"by trigger");
+    EXPECT_EQ(Text(triggered, L"T"), L"written");
+}
+
 TEST_F(CursorTest, AnAutoNumberIsNeverGivenTwice)
 {
     Recordset clients;

@@ -247,6 +247,32 @@ TEST_F(RecordsTest, ATableWithoutAColumnRaisesOnTheFirstLoad)
     }
 }
 
+// A record looks its columns up once per open: reopened on a table that
+// keeps them in another order, it must read and write the columns anew.
+TEST_F(RecordsTest, AReopenedRecordBindsTheColumnsOfTheNewSource)
+{
+    RunSql(m_path, "CREATE TABLE Reordered AS SELECT IsReported, TemporaryMarkerCondition, Notes, SessionID, "
+                   "TemporaryMarkerVChannel, PrescriptionID, FavouriteFileName, FavouriteBased, Screen5FileName, "
+                   "Screen4FileName, Screen3FileName, Screen2FileName, Screen1FileName, Description, OpenSession, "
+                   "FullSaving, CPTCode, Duration, FileName, DateTime, ClientID FROM Sessions;"
+                   "INSERT INTO Sessions (ClientID, SessionID, Notes, PrescriptionID) VALUES (1, 10, 'in order', 5);"
+                   "INSERT INTO Reordered (ClientID, SessionID, Notes, PrescriptionID) VALUES (2, 20, 'reordered', 6);");
+    Reopen();
+    CRecSessions r(&m_db);
+    ASSERT_TRUE(r.Open());
+    EXPECT_EQ(r.m_lSessionID, 10);
+    ASSERT_TRUE(r.Open(L"[Reordered]"));
+    EXPECT_EQ(r.m_lClientID, 2);
+    EXPECT_EQ(r.m_lSessionID, 20);
+    EXPECT_EQ(r.m_strNotes, L"reordered");
+    EXPECT_EQ(r.m_lPrescriptionID, 6);
+    ASSERT_TRUE(r.AddNew());
+    r.m_lSessionID = 21;
+    r.m_strNotes = L"added";
+    ASSERT_TRUE(r.Update());
+    EXPECT_EQ(QueryText(m_path, "SELECT SessionID || Notes FROM Reordered WHERE SessionID = 21"), "21added");
+}
+
 TEST_F(RecordsTest, SixteenBitReadFailureNamesTheColumn)
 {
     RunSql(m_path, "CREATE TABLE OnlyMarker (TemporaryMarkerVChannel SMALLINT); INSERT INTO OnlyMarker VALUES (1)");
