@@ -141,7 +141,7 @@ bool CTarnbyDlg::ClearClientData(const CString& clientsFolder, const CString& id
         e->Delete();
         return false;
     } catch (const CComError& error) {
-        AfxMessageBox(error.HasErrorInfo() ? error.Description() : error.ErrorMessage(), MB_OK | MB_ICONERROR);
+        AfxMessageBox(error.Explanation(), MB_OK | MB_ICONERROR);
         return false;
     }
     return true;

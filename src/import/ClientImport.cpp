@@ -32,7 +32,7 @@ bool CClientImport::SetAsideFolder(const CString& idText)
     m_client.m_strRowsBefore = FingerprintClientRows(m_batch.Database(), idText);
     // The new files' folder comes first: an old folder set aside is then
     // never without the name that tells whether its client was committed.
-    const CString incoming = FilesFolder();
+    const CString incoming = clientsFolder + L"/" + IncomingFolderName(m_client);
     if (!CreateDirectory(incoming)) {
         WriteLog(L"Cannot create folder %s\n", incoming.GetString());
         return false;
@@ -56,8 +56,7 @@ void CClientImport::NoteNewClient(const CString& idText)
 CString CClientImport::FilesFolder() const
 {
     const CString& clientsFolder = m_batch.ClientsFolder();
-    return clientsFolder + L"/" + (m_bFolderPending || m_client.m_bOverwrite ? IncomingFolderName(m_client)
-                                                                             : m_client.m_strIdText);
+    return clientsFolder + L"/" + (m_bFolderPending ? IncomingFolderName(m_client) : m_client.m_strIdText);
 }
 
 void CClientImport::Complete()

@@ -26,11 +26,6 @@ CString SessionQuery(const CString& idText)
     return L"SELECT * FROM Sessions WHERE ClientID = " + idText + L" ORDER BY SessionID ASC";
 }
 
-CString DescribeComError(const CComError& error)
-{
-    return error.HasErrorInfo() ? error.Description() : error.ErrorMessage();
-}
-
 void LogStoppedAt(const CString& idText, const CString& reason)
 {
     WriteLog(L"Import stopped at client %s: %s\n", idText.GetString(), reason.GetString());
@@ -171,7 +166,7 @@ bool MergeEveryClient(CTarnbyDlg& dlg, CImportBatch& batch, CRecClients& appClie
         e->Delete();
         return false;
     } catch (const CComError& error) {
-        LogStoppedAt(idText, DescribeComError(error));
+        LogStoppedAt(idText, error.Explanation());
         return false;
     }
     return true;
@@ -194,7 +189,7 @@ bool CTarnbyDlg::OpenRecordTable(CADORecordset& record, CString* pFailure)
         e->Delete();
     } catch (const CComError& error) {
         if (pFailure)
-            *pFailure = DescribeComError(error);
+            *pFailure = error.Explanation();
     }
     return false;
 }

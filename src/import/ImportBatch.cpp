@@ -6,6 +6,8 @@
 #include "import/ImportRecovery.h"
 #include "platform/ComError.h"
 
+#include <utility>
+
 namespace {
 
 // A commit costs a few flushes to disk; a client without one costs well under
@@ -13,18 +15,6 @@ namespace {
 // application waiting longer.
 constexpr std::size_t kMaxClients = 200;
 constexpr std::chrono::milliseconds kMaxHeld{500};
-
-CString Describe(CADOException* e)
-{
-    const CString description = e->GetDescription();
-    e->Delete();
-    return description;
-}
-
-CString Describe(const CComError& error)
-{
-    return error.HasErrorInfo() ? error.Description() : error.ErrorMessage();
-}
 
 }
 
@@ -79,19 +69,14 @@ bool CImportBatch::Commit()
     // Nothing to keep: a commit would still change the file.
     if (m_nComplete == 0)
         return RollBack();
-    CString failure;
     try {
         m_db.CommitTrans();
     } catch (CADOException* e) {
-        failure = Describe(e);
+        const CString failure = e->GetDescription();
+        e->Delete();
+        return GiveUp(failure);
     } catch (const CComError& error) {
-        failure = Describe(error);
-    }
-    if (!failure.IsEmpty()) {
-        // None of the batch is kept: the import stops where the batch began.
-        WriteLog(L"Import stopped at client %s: %s\n", m_strFirstPackageId.GetString(), failure.GetString());
-        RollBack();
-        return false;
+        return GiveUp(error.Explanation());
     }
     m_bOpen = false;
     m_nComplete = 0;
@@ -102,12 +87,22 @@ bool CImportBatch::Commit()
     return settled;
 }
 
+// None of the batch is kept: the import stops where the batch began.
+bool CImportBatch::GiveUp(const CString& failure)
+{
+    WriteLog(L"Import stopped at client %s: %s\n", m_strFirstPackageId.GetString(), failure.GetString());
+    RollBack();
+    return false;
+}
+
 // When the rollback itself fails, what the database holds is not known here:
 // the folders stay as they are, and their names let the next start decide.
 bool CImportBatch::RollBack()
 {
     m_bOpen = false;
+    m_bBroken = false;
     m_nComplete = 0;
+    const std::vector<CPendingClient> clients = std::exchange(m_clients, {});
     try {
         m_db.RollbackTrans();
     } catch (CADOException* e) {
@@ -116,13 +111,7 @@ bool CImportBatch::RollBack()
     } catch (const CComError&) {
         return false;
     }
-    SettleRolledBack();
-    return true;
-}
-
-void CImportBatch::SettleRolledBack()
-{
-    for (const CPendingClient& client : m_clients)
+    for (const CPendingClient& client : clients)
         SettleClientImport(m_strClientsFolder, client, false);
-    m_clients.clear();
+    return true;
 }

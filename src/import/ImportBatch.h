@@ -38,8 +38,8 @@ public:
     bool Commit();
 
 private:
+    bool GiveUp(const CString& failure);
     bool RollBack();
-    void SettleRolledBack();
 
     CADODatabase& m_db;
     CString m_strClientsFolder;

@@ -69,7 +69,7 @@ bool SettleFolders(CADODatabase& db, const CString& clientsFolder, const CString
         committed = WasCommitted(db, folders);
     } catch (const CComError& error) {
         WriteLog(L"Cannot read client %s to finish an interrupted import: %s\n", idText.GetString(),
-                 (error.HasErrorInfo() ? error.Description() : error.ErrorMessage()).GetString());
+                 error.Explanation().GetString());
         return false;
     }
     CPendingClient client = folders.m_incoming.value_or(CPendingClient{});

@@ -16,6 +16,9 @@ public:
     const CString& Description() const { return m_description; }
     // The system's text for the code, as ErrorMessageText gives it.
     CString ErrorMessage() const;
+    // What to tell a person: the description when the error carries one,
+    // otherwise the system's text for the code.
+    CString Explanation() const { return m_hasErrorInfo ? m_description : ErrorMessage(); }
 
 private:
     HRESULT m_code;
