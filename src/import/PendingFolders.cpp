@@ -21,6 +21,9 @@ CString PathIn(const CString& clientsFolder, const CString& name)
 // The text "%d" gives for a 32-bit ID, and nothing else.
 bool IsIdText(const std::wstring& text)
 {
+    // Checked before narrowing, which would make other characters digits.
+    if (text.find_first_not_of(L"-0123456789") != std::wstring::npos)
+        return false;
     const std::string narrow(text.begin(), text.end());
     std::int32_t id = 0;
     const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), id);

@@ -59,7 +59,8 @@ TEST(PendingFolders, OnlyTheNamesTheImportGivesAreRead)
     for (const wchar_t* name : {L"7", L".7", L".7.", L"..incoming", L".07.incoming", L".-0.replaced",
                                 L".2147483648.incoming", L".7.incoming.", L".7.incoming.0123456789ABCDEF",
                                 L".7.incoming.0123456789abcde", L".7.incoming.0123456789abcdef0",
-                                L".7.replaced.x", L".7.Replaced", L".x.discarded", L".DS_Store", L".7.copy-1-2"}) {
+                                L".7.replaced.x", L".7.Replaced", L".x.discarded", L".DS_Store", L".7.copy-1-2",
+                                L".\u0131.incoming", L".\u0137.replaced"}) {
         EXPECT_FALSE(ParsePendingFolderName(name)) << CString(name).ToUtf8();
     }
 }
