@@ -10,18 +10,18 @@
 
 namespace {
 
-ado::Recordset& Require(const std::shared_ptr<ado::Recordset>& recordset)
-{
-    if (!recordset)
-        ThrowComError(E_POINTER);
-    return *recordset;
-}
-
 bool IsQuery(const CString& source)
 {
     return source.GetLength() >= 7 && source.Left(7).EqualsNoCase(L"select ");
 }
 
+}
+
+ado::Recordset& CADORecordset::Layer() const
+{
+    if (!m_pRecordset)
+        ThrowComError(E_POINTER);
+    return *m_pRecordset;
 }
 
 CADORecordset::CADORecordset(CADODatabase* pDatabase) : m_pDatabase(pDatabase)
@@ -71,7 +71,7 @@ bool CADORecordset::Open(const wchar_t* source, int, bool)
             Close();
             m_strSource = resolved;
             m_strSource.TrimLeft();
-            ado::Recordset& recordset = Require(m_pRecordset);
+            ado::Recordset& recordset = Layer();
             recordset.Open(m_strSource, m_pConnection, IsQuery(m_strSource) ? ado::adCmdText : ado::adCmdUnknown);
             if (GetRecordCount() > 0) {
                 recordset.MoveFirst();
@@ -101,29 +101,29 @@ bool CADORecordset::IsOpen() const
 
 bool CADORecordset::IsEOF() const
 {
-    return Require(m_pRecordset).IsEOF();
+    return Layer().IsEOF();
 }
 
 bool CADORecordset::IsBOF() const
 {
-    return Require(m_pRecordset).IsBOF();
+    return Layer().IsBOF();
 }
 
 void CADORecordset::MoveFirst()
 {
-    Require(m_pRecordset).MoveFirst();
+    Layer().MoveFirst();
     LoadFields();
 }
 
 void CADORecordset::MoveNext()
 {
-    Require(m_pRecordset).MoveNext();
+    Layer().MoveNext();
     LoadFields();
 }
 
 void CADORecordset::MoveLast()
 {
-    Require(m_pRecordset).MoveLast();
+    Layer().MoveLast();
     LoadFields();
 }
 
@@ -131,7 +131,7 @@ void CADORecordset::MoveLast()
 // cursors that report -1 has no place here.
 long CADORecordset::GetRecordCount()
 {
-    return Require(m_pRecordset).RecordCount();
+    return Layer().RecordCount();
 }
 
 bool CADORecordset::AddNew()
@@ -139,7 +139,7 @@ bool CADORecordset::AddNew()
     return GuardComErrors(
         *this,
         [&] {
-            Require(m_pRecordset).AddNew();
+            Layer().AddNew();
             LoadFields();
             return true;
         },
@@ -152,7 +152,7 @@ bool CADORecordset::Update()
         *this,
         [&] {
             StoreFields();
-            Require(m_pRecordset).Update();
+            Layer().Update();
             return true;
         },
         CString());
@@ -160,7 +160,7 @@ bool CADORecordset::Update()
 
 bool CADORecordset::Delete()
 {
-    ado::Recordset& recordset = Require(m_pRecordset);
+    ado::Recordset& recordset = Layer();
     recordset.Delete(ado::adAffectCurrent);
     recordset.Update();
     return true;
@@ -169,7 +169,7 @@ bool CADORecordset::Delete()
 bool CADORecordset::SetFilter(const CString& criteria)
 {
     try {
-        Require(m_pRecordset).PutFilter(criteria);
+        Layer().PutFilter(criteria);
         return true;
     } catch (const CComError&) {
         return false;
@@ -181,7 +181,7 @@ bool CADORecordset::SetBookmark(VARIANT bookmark)
     if (bookmark.vt == VT_EMPTY)
         return false;
     m_varBookmark = bookmark;
-    Require(m_pRecordset).PutBookmark(m_varBookmark);
+    Layer().PutBookmark(m_varBookmark);
     LoadFields();
     return true;
 }
@@ -193,7 +193,7 @@ bool CADORecordset::LocateRecord(const CString& criteria)
         [&] {
             if (!SetFilter(criteria))
                 return false;
-            ado::Recordset& recordset = Require(m_pRecordset);
+            ado::Recordset& recordset = Layer();
             if (recordset.RecordCount() <= 0) {
                 SetFilter(CString());
                 return false;

@@ -85,6 +85,8 @@ private:
         CString name;
         std::size_t index = 0;
     };
+    // The recordset of the layer below; E_POINTER when there is none.
+    ado::Recordset& Layer() const;
     // bColumnInErrors: a failure tells the column, as a read into an int does.
     const BoundColumn& BindColumn(const wchar_t* bracketedName, bool bColumnInErrors);
     std::size_t FieldIndex(const CString& column, bool bColumnInErrors);

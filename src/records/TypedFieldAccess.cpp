@@ -1,6 +1,7 @@
 // Reading and writing one column of the current row as a typed value. Every
 // failure of the layer below is recorded on the recordset and raised.
 #include "ado/ADORecordset.h"
+#include "ado/ErrorTexts.h"
 #include "ado/Recordset.h"
 #include "records/FieldConversion.h"
 
@@ -16,47 +17,30 @@ CString ErrorInfo(const CString& column, bool bColumnInErrors)
 template <typename Output, typename Convert>
 bool ReadConverted(CADORecordset& recordset, VARIANT field, Output& output, Convert convert)
 {
-    try {
-        return convert(field, output);
-    } catch (const CComError& error) {
-        recordset.RaiseComError(error, CString());
-    }
+    return GuardComErrors(recordset, [&] { return convert(field, output); }, CString());
 }
 
 }
 
 std::size_t CADORecordset::FieldIndex(const CString& column, bool bColumnInErrors)
 {
-    try {
-        if (!m_pRecordset)
-            ThrowComError(E_POINTER);
-        return m_pRecordset->ColumnIndexOf(column);
-    } catch (const CComError& error) {
-        RaiseComError(error, ErrorInfo(column, bColumnInErrors));
-    }
+    return GuardComErrors(*this, [&] { return Layer().ColumnIndexOf(column); }, ErrorInfo(column, bColumnInErrors));
 }
 
 VARIANT CADORecordset::ReadField(std::size_t index, const CString& column, bool bColumnInErrors)
 {
-    try {
-        if (!m_pRecordset)
-            ThrowComError(E_POINTER);
-        return m_pRecordset->GetCollectAt(index);
-    } catch (const CComError& error) {
-        RaiseComError(error, ErrorInfo(column, bColumnInErrors));
-    }
+    return GuardComErrors(*this, [&] { return Layer().GetCollectAt(index); }, ErrorInfo(column, bColumnInErrors));
 }
 
 bool CADORecordset::StoreField(std::size_t index, const VARIANT& value)
 {
-    try {
-        if (!m_pRecordset)
-            ThrowComError(E_POINTER);
-        m_pRecordset->PutCollectAt(index, value);
-        return true;
-    } catch (const CComError& error) {
-        RaiseComError(error, CString());
-    }
+    return GuardComErrors(
+        *this,
+        [&] {
+            Layer().PutCollectAt(index, value);
+            return true;
+        },
+        CString());
 }
 
 bool CADORecordset::LoadField(std::size_t index, const CString& column, double& value)
